@@ -1,0 +1,103 @@
+// The ANSI codec on iconv (glibc).
+#include "core/ansi_codec.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+QByteArray iconvName(const QString &codePage)
+{
+    bool numeric = false;
+    codePage.toInt(&numeric);
+    return (numeric ? QStringLiteral("CP") + codePage : codePage).toLatin1();
+}
+
+class Iconv {
+public:
+    Iconv(const QByteArray &to, const QByteArray &from) : m_cd(iconv_open(to.constData(), from.constData())) {}
+    ~Iconv()
+    {
+        if (ok())
+            iconv_close(m_cd);
+    }
+    Iconv(const Iconv &) = delete;
+    Iconv &operator=(const Iconv &) = delete;
+    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts as much of [in, in+len) as possible; returns the bytes left unconverted.
+    size_t convert(const char *&in, size_t len, QByteArray &out)
+    {
+        char buf[256];
+        while (len > 0) {
+            char *dst = buf;
+            size_t room = sizeof buf;
+            char *src = const_cast<char *>(in);
+            const size_t r = iconv(m_cd, &src, &len, &dst, &room);
+            out.append(buf, dst - buf);
+            in = src;
+            if (r == static_cast<size_t>(-1) && errno != E2BIG)
+                break;
+        }
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        return len;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+} // namespace
+
+AnsiCodec::AnsiCodec(QString codePage) : m_codePage(std::move(codePage))
+{
+    m_valid = Iconv("UTF-16LE", iconvName(m_codePage)).ok();
+}
+
+QString AnsiCodec::decode(const QByteArray &bytes) const
+{
+    Iconv cd("UTF-16LE", iconvName(m_codePage));
+    QByteArray utf16;
+    const char *in = bytes.constData();
+    const char *end = in + bytes.size();
+    while (in < end) {
+        if (cd.ok())
+            cd.convert(in, end - in, utf16);
+        if (in < end) {
+            // A byte the code page cannot decode: keep it as its escaped character.
+            const char16_t escaped = kEscapeBase + static_cast<unsigned char>(*in++);
+            utf16.append(reinterpret_cast<const char *>(&escaped), 2);
+        }
+    }
+    return QString(reinterpret_cast<const QChar *>(utf16.constData()), utf16.size() / 2);
+}
+
+QByteArray AnsiCodec::encode(const QString &text) const
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += '?'; // outside the Basic Multilingual Plane: no ANSI code page has it
+            ++i;
+            continue;
+        }
+        out += encodeChar(c);
+    }
+    return out;
+}
+
+QByteArray AnsiCodec::encodeChar(QChar c) const
+{
+    const char16_t u = c.unicode();
+    if (isEscapedByte(c))
+        return QByteArray(1, static_cast<char>(u - kEscapeBase));
+    if (u < 0x80)
+        return QByteArray(1, static_cast<char>(u));
+    Iconv cd(iconvName(m_codePage), "UTF-16LE");
+    QByteArray out;
+    const char *in = reinterpret_cast<const char *>(&u);
+    if (!cd.ok() || c.isSurrogate() || cd.convert(in, 2, out) != 0 || out.isEmpty())
+        return QByteArray(1, '?');
+    return out;
+}

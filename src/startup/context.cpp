@@ -1,0 +1,30 @@
+#include "startup/context.h"
+
+#include "platform/event_log.h"
+
+#include <QDir>
+
+Context::Context()
+    : clock(std::make_shared<SystemClock>()),
+      dialogs(std::make_shared<StderrMessageSink>()),
+      eventLog(makeSystemEventLog())
+{
+}
+
+Context::~Context() = default;
+
+QString Context::iniPath() const
+{
+    return QDir(home).filePath(QString::fromLatin1(kIniFileName));
+}
+
+QString Context::localValue(const QString &key, const QString &defaultValue) const
+{
+    const QString v = local.value(key.toUpper()).trimmed();
+    return v.isEmpty() ? defaultValue : v;
+}
+
+QString Context::appTitle()
+{
+    return QStringLiteral("gatebridge");
+}

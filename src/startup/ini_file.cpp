@@ -1,0 +1,229 @@
+#include "startup/ini_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <optional>
+
+namespace {
+
+constexpr qsizetype kMaxValueBytes = 999;
+
+struct IniLine {
+    QByteArray text; // without its line end
+    QByteArray eol;  // "\r\n", "\n" or "" for a last line without one
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+QByteArray trimBlanks(const QByteArray &b)
+{
+    qsizetype s = 0, e = b.size();
+    while (s < e && isBlank(b[s]))
+        ++s;
+    while (e > s && isBlank(b[e - 1]))
+        --e;
+    return b.mid(s, e - s);
+}
+
+QList<IniLine> splitLines(const QByteArray &content)
+{
+    QList<IniLine> lines;
+    qsizetype start = 0;
+    while (start < content.size()) {
+        qsizetype nl = content.indexOf('\n', start);
+        IniLine line;
+        if (nl < 0) {
+            line.text = content.mid(start);
+            start = content.size();
+        } else {
+            line.text = content.mid(start, nl - start);
+            line.eol = "\n";
+            start = nl + 1;
+        }
+        if (line.text.endsWith('\r')) {
+            line.text.chop(1);
+            line.eol.prepend('\r');
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+QByteArray joinLines(const QList<IniLine> &lines)
+{
+    QByteArray out;
+    for (const IniLine &l : lines)
+        out += l.text + l.eol;
+    return out;
+}
+
+// The name of a section header line, or nothing when the line is no header.
+std::optional<QString> sectionName(const IniLine &line, const AnsiCodec &codec)
+{
+    const QByteArray t = trimBlanks(line.text);
+    if (!t.startsWith('['))
+        return std::nullopt;
+    qsizetype close = t.indexOf(']');
+    return QString(codec.decode(trimBlanks(t.mid(1, close < 0 ? -1 : close - 1))));
+}
+
+// The key of a key line (text before the first "=", trimmed), or nothing.
+std::optional<QString> keyName(const IniLine &line, const AnsiCodec &codec)
+{
+    const qsizetype eq = line.text.indexOf('=');
+    if (eq < 0 || sectionName(line, codec))
+        return std::nullopt;
+    return codec.decode(trimBlanks(line.text.left(eq)));
+}
+
+QByteArray rawValue(const IniLine &line)
+{
+    return trimBlanks(line.text.mid(line.text.indexOf('=') + 1));
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Index range [first, end) of the lines inside the first section named `section`;
+// first is the header's index, -1 when there is no such section.
+std::pair<qsizetype, qsizetype> findSection(const QList<IniLine> &lines, const QString &section,
+                                            const AnsiCodec &codec)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto name = sectionName(lines[i], codec);
+        if (!name || !sameName(*name, section))
+            continue;
+        qsizetype end = i + 1;
+        while (end < lines.size() && !sectionName(lines[end], codec))
+            ++end;
+        return {i, end};
+    }
+    return {-1, -1};
+}
+
+qsizetype findKey(const QList<IniLine> &lines, std::pair<qsizetype, qsizetype> range, const QString &key,
+                  const AnsiCodec &codec)
+{
+    for (qsizetype i = range.first + 1; i < range.second; ++i) {
+        const auto name = keyName(lines[i], codec);
+        if (name && sameName(*name, key))
+            return i;
+    }
+    return -1;
+}
+
+QString valueText(const QByteArray &raw, const AnsiCodec &codec)
+{
+    QString v = codec.decode(raw.left(kMaxValueBytes));
+    if (v.endsWith(QChar(0)))
+        v.chop(1);
+    return v;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray lineEnd(const QByteArray &content)
+{
+    return content.isEmpty() || content.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+}
+
+// Replaces the value of an existing key line, keeping the key's spelling and the blanks
+// around the value; a line that already holds the value stays as it is.
+void replaceValue(IniLine &line, const QByteArray &value)
+{
+    if (rawValue(line) == value)
+        return;
+    const qsizetype eq = line.text.indexOf('=');
+    qsizetype valueStart = eq + 1;
+    while (valueStart < line.text.size() && isBlank(line.text[valueStart]))
+        ++valueStart;
+    qsizetype valueEnd = line.text.size();
+    while (valueEnd > valueStart && isBlank(line.text[valueEnd - 1]))
+        --valueEnd;
+    line.text = line.text.left(valueStart) + value + line.text.mid(valueEnd);
+}
+
+void insertKey(QList<IniLine> &lines, std::pair<qsizetype, qsizetype> range, const QByteArray &keyLine,
+               const QByteArray &eol, const AnsiCodec &codec)
+{
+    qsizetype after = range.first;
+    for (qsizetype i = range.first + 1; i < range.second; ++i)
+        if (keyName(lines[i], codec))
+            after = i;
+    if (lines[after].eol.isEmpty())
+        lines[after].eol = eol;
+    lines.insert(after + 1, IniLine{keyLine, eol});
+}
+
+bool isReadOnly(const QString &path)
+{
+    const QFileInfo info(path);
+    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.exists() && !(info.permissions() & anyWrite);
+}
+
+bool writeFile(const QString &path, const QByteArray &content, bool changed)
+{
+    if (isReadOnly(path))
+        return false;
+    if (!changed) {
+        QFile f(path); // nothing to change: only learn whether the file could be written
+        return f.open(QIODevice::Append);
+    }
+    QSaveFile f(path);
+    f.setDirectWriteFallback(true);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size() && f.commit();
+}
+
+} // namespace
+
+QString GetINI(const QString &file, const QString &section, const QString &key, const QString &defaultValue,
+               const AnsiCodec &codec)
+{
+    const QList<IniLine> lines = splitLines(readFile(file));
+    const auto range = findSection(lines, section, codec);
+    const qsizetype at = range.first < 0 ? -1 : findKey(lines, range, key, codec);
+    if (at < 0)
+        return valueText(codec.encode(defaultValue.trimmed()), codec);
+    return valueText(rawValue(lines[at]), codec);
+}
+
+bool WriteINI(const QString &file, const QString &section, const QString &key, const QString &value,
+              const AnsiCodec &codec)
+{
+    const QByteArray before = readFile(file);
+    QList<IniLine> lines = splitLines(before);
+    const QByteArray eol = lineEnd(before);
+    const QByteArray keyLine = codec.encode(key) + '=' + codec.encode(value);
+    const auto range = findSection(lines, section, codec);
+    if (range.first < 0) {
+        if (!lines.isEmpty() && lines.last().eol.isEmpty())
+            lines.last().eol = eol;
+        lines.append(IniLine{'[' + codec.encode(section) + ']', eol});
+        lines.append(IniLine{keyLine, eol});
+    } else if (const qsizetype at = findKey(lines, range, key, codec); at >= 0) {
+        replaceValue(lines[at], codec.encode(value));
+    } else {
+        insertKey(lines, range, keyLine, eol, codec);
+    }
+    const QByteArray after = joinLines(lines);
+    return writeFile(file, after, after != before || !QFileInfo::exists(file));
+}
+
+QHash<QString, QString> readIniSection(const QString &file, const QString &section, const AnsiCodec &codec)
+{
+    const QList<IniLine> lines = splitLines(readFile(file));
+    const auto range = findSection(lines, section, codec);
+    QHash<QString, QString> out;
+    for (qsizetype i = range.first + 1; range.first >= 0 && i < range.second; ++i)
+        if (const auto name = keyName(lines[i], codec); name && !out.contains(name->toUpper()))
+            out.insert(name->toUpper(), valueText(rawValue(lines[i]), codec));
+    return out;
+}

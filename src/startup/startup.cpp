@@ -1,0 +1,39 @@
+#include "startup/startup.h"
+
+#include "startup/context.h"
+#include "startup/ini_file.h"
+#include "startup/write_log.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+void loadSettings(Context &ctx)
+{
+    const QString file = ctx.iniPath();
+    const QString section = QString::fromLatin1(kIniSection);
+    for (const SettingKey &k : settingKeys()) {
+        const QString key = QString::fromUtf8(k.name);
+        const QString value = GetINI(file, section, key, QString::fromUtf8(k.defaultValue), ctx.codec);
+        if (!WriteINI(file, section, key, value, ctx.codec))
+            WriteLog(ctx, QStringLiteral("INI파일에 쓰기가 실패하였습니다. [") + key + u']');
+        ctx.settings.*k.member = value.trimmed();
+    }
+}
+
+void loadStartup(Context &ctx, const QString &commandLine)
+{
+    ctx.local = readIniSection(ctx.iniPath(), QString::fromLatin1(kLocalSection), ctx.codec);
+    const QString codePage = ctx.localValue(QStringLiteral("ANSI_CODE_PAGE"), QStringLiteral("CP949"));
+    if (codePage != ctx.codec.codePage())
+        ctx.codec = AnsiCodec(codePage);
+    if (!LoggingMain(ctx, commandLine))
+        ctx.dialogs->show({QStringLiteral("Main:LoggingMain: ") + ctx.LastErrorText, Context::appTitle(),
+                           MsgStyle::Critical | MsgStyle::OkOnly});
+    loadSettings(ctx);
+}
+
+QString programHome()
+{
+    const QString env = qEnvironmentVariable("GATEBRIDGE_HOME");
+    return env.isEmpty() ? QCoreApplication::applicationDirPath() : env;
+}

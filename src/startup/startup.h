@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+struct Context;
+
+// Start-up up to the point where the main window is created: logging from the command
+// line, then the 36 keys loaded and written back. Runs after the single-instance check.
+void loadStartup(Context &ctx, const QString &commandLine);
+
+// Loads every key of section KESSARO, writes each back as read and stores it trimmed;
+// one log line per key that cannot be written.
+void loadSettings(Context &ctx);
+
+// The program's home: $GATEBRIDGE_HOME when set, else the directory of the executable.
+QString programHome();

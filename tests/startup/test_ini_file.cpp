@@ -1,0 +1,139 @@
+#include "startup/ini_file.h"
+#include "startup/startup.h"
+#include "startup/write_log.h"
+#include "temp_home.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const AnsiCodec cp949;
+
+QByteArray ansi(const QString &s) { return cp949.encode(s); }
+
+} // namespace
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+private slots:
+    void lookupRules()
+    {
+        TempHome home;
+        home.write("a.ini", "[other]\r\nKey=wrong\r\n[Sect]\r\n  kEy  =  value with blanks  \r\nKey=second\r\n"
+                            "empty=\r\n[sect]\r\nlate=x\r\n");
+        const QString f = home.path("a.ini");
+        QCOMPARE(GetINI(f, "SECT", "KEY", "d", cp949), QStringLiteral("value with blanks"));
+        QCOMPARE(GetINI(f, "sect", "empty", "d", cp949), QString());
+        QCOMPARE(GetINI(f, "sect", "missing", "dflt", cp949), QStringLiteral("dflt"));
+        QCOMPARE(GetINI(f, "nosuch", "key", "d", cp949), QStringLiteral("d"));
+        QCOMPARE(GetINI(home.path("none.ini"), "s", "k", "d", cp949), QStringLiteral("d"));
+    }
+
+    void koreanKeysAreAnsiBytes()
+    {
+        TempHome home;
+        const QString f = home.path("k.ini");
+        QVERIFY(WriteINI(f, "KESSARO", QStringLiteral("바코드자리수"), QStringLiteral("가4"), cp949));
+        QCOMPARE(home.read("k.ini"), QByteArray("[KESSARO]\r\n") + ansi(QStringLiteral("바코드자리수=가4")) + "\r\n");
+        QCOMPARE(GetINI(f, "kessaro", QStringLiteral("바코드자리수"), "", cp949), QStringLiteral("가4"));
+    }
+
+    void longValueCutTo999Bytes()
+    {
+        TempHome home;
+        home.write("l.ini", "[S]\r\nK=" + QByteArray(1200, 'x') + "\r\n");
+        const QString v = GetINI(home.path("l.ini"), "S", "K", "", cp949);
+        QCOMPARE(v.size(), 999);
+        // a cut through a double-byte character keeps the lone lead byte, not a wrong char
+        home.write("d.ini", "[S]\r\nK=" + QByteArray(998, 'x') + ansi(QStringLiteral("가")) + "\r\n");
+        const QString d = GetINI(home.path("d.ini"), "S", "K", "", cp949);
+        QCOMPARE(cp949.encode(d), QByteArray(998, 'x') + char(0xB0));
+    }
+
+    void writeKeepsEverythingElse()
+    {
+        TempHome home;
+        const QByteArray before = "; site notes\r\n[OTHER]\r\nLIB_NAME=other\r\n\r\n[kessaro]\r\n"
+                                  "  lib_name =  rariruv  \r\nMyKey=kept\r\n; trailing comment\r\n\r\n[LAST]\r\nx=1";
+        home.write("t.ini", before);
+        const QString f = home.path("t.ini");
+        QVERIFY(WriteINI(f, "KESSARO", "LIB_NAME", "rariruv", cp949));
+        QCOMPARE(home.read("t.ini"), before); // same value: the line stays byte for byte
+        QVERIFY(WriteINI(f, "KESSARO", "LIB_NAME", "dizi", cp949));
+        QVERIFY(WriteINI(f, "KESSARO", "DSN1", "DSN=a;", cp949));
+        QVERIFY(WriteINI(f, "LAST", "y", "2", cp949));
+        QVERIFY(WriteINI(f, "NEW", "k", "v", cp949));
+        QCOMPARE(home.read("t.ini"),
+                 QByteArray("; site notes\r\n[OTHER]\r\nLIB_NAME=other\r\n\r\n[kessaro]\r\n"
+                            "  lib_name =  dizi  \r\nMyKey=kept\r\nDSN1=DSN=a;\r\n; trailing comment\r\n\r\n"
+                            "[LAST]\r\nx=1\r\ny=2\r\n[NEW]\r\nk=v\r\n"));
+    }
+
+    void unixLineEndsStayUnix()
+    {
+        TempHome home;
+        home.write("u.ini", "[KESSARO]\nA=1\n");
+        QVERIFY(WriteINI(home.path("u.ini"), "KESSARO", "B", "2", cp949));
+        QCOMPARE(home.read("u.ini"), QByteArray("[KESSARO]\nA=1\nB=2\n"));
+    }
+
+    void readOnlyFileFailsEvenForRoot()
+    {
+        TempHome home;
+        home.write("r.ini", "[KESSARO]\r\nA=1\r\n");
+        QFile::setPermissions(home.path("r.ini"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QVERIFY(!WriteINI(home.path("r.ini"), "KESSARO", "A", "1", cp949));
+        QVERIFY(!WriteINI(home.path("r.ini"), "KESSARO", "B", "2", cp949));
+        QCOMPARE(home.read("r.ini"), QByteArray("[KESSARO]\r\nA=1\r\n"));
+        QVERIFY(!WriteINI(home.path("no/such/dir.ini"), "S", "K", "V", cp949));
+    }
+
+    void firstStartWritesAllKeysInOrder()
+    {
+        TempHome home;
+        loadSettings(home.ctx);
+        QByteArray want = "[KESSARO]\r\n";
+        for (const SettingKey &k : settingKeys())
+            want += ansi(QString::fromUtf8(k.name)) + '=' + k.defaultValue + "\r\n";
+        QCOMPARE(home.read("TOLVANEX.ini"), want);
+        QVERIFY(want.contains(QByteArray::fromHex("B9D9C4DAB5E5C0DAB8AEBCF6") + "=")); // 바코드자리수 in CP949
+        QCOMPARE(home.ctx.settings.LIB_NAME, QStringLiteral("zu"));
+        QCOMPARE(home.ctx.settings.SETTING_BA, QStringLiteral("9600,N,8,1"));
+    }
+
+    void missingKeysAppendedAfterExistingOnes()
+    {
+        TempHome home;
+        home.write("TOLVANEX.ini", "[kessaro]\r\nsql1 = select 1 \r\nLIB_NAME=dizi\r\nEXTRA=keep\r\n[LOCAL]\r\nX=1\r\n");
+        loadSettings(home.ctx);
+        const QList<QByteArray> lines = home.read("TOLVANEX.ini").split('\n');
+        QCOMPARE(lines[1], QByteArray("sql1 = select 1 \r"));
+        QCOMPARE(lines[2], QByteArray("LIB_NAME=dizi\r"));
+        QCOMPARE(lines[3], QByteArray("EXTRA=keep\r"));
+        QCOMPARE(lines[4], QByteArray("DEPT_NAME=\r"));
+        QCOMPARE(lines[5], QByteArray("COM_PORT=1\r"));
+        QCOMPARE(lines[4 + 34 - 1], ansi(QStringLiteral("포트전송=")) + '\r');
+        QCOMPARE(lines[4 + 34], QByteArray("[LOCAL]\r"));
+        QCOMPARE(home.ctx.settings.SQL1, QStringLiteral("select 1"));
+        QCOMPARE(home.ctx.settings.LIB_NAME, QStringLiteral("dizi"));
+    }
+
+    void readOnlyConfigLogsEachKey()
+    {
+        TempHome home;
+        home.ctx.LogMode = LogFlag::File;
+        home.write("TOLVANEX.ini", "[KESSARO]\r\nLIB_NAME=  vevo \r\n");
+        QFile::setPermissions(home.path("TOLVANEX.ini"), QFile::ReadOwner);
+        loadSettings(home.ctx);
+        QCOMPARE(home.ctx.settings.LIB_NAME, QStringLiteral("vevo"));
+        QCOMPARE(home.ctx.settings.COM_PORT, QStringLiteral("1"));
+        const QString log = cp949.decode(home.read("reader_1205.log"));
+        QCOMPARE(log.count(QStringLiteral("INI파일에 쓰기가 실패하였습니다. [")), 36);
+        QVERIFY(log.startsWith(QStringLiteral("[20261205:180127] : INI파일에 쓰기가 실패하였습니다. [LIB_NAME]\r\n")));
+        QVERIFY(log.contains(QStringLiteral("[포트전송]\r\n")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "test_ini_file.moc"

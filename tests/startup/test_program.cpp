@@ -1,0 +1,70 @@
+// The tray program as a user starts it: first start in an empty home, second start.
+#include "core/ansi_codec.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kProgram = QStringLiteral(GATEBRIDGE_BIN_DIR "/src/app/gatebridge");
+
+QProcessEnvironment envFor(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("GATEBRIDGE_HOME", home);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("GATEBRIDGE_DIALOGS", "stderr");
+    return env;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestProgram : public QObject {
+    Q_OBJECT
+private slots:
+    void firstAndSecondStart()
+    {
+        QTemporaryDir home;
+        const QString ini = home.filePath("TOLVANEX.ini");
+        const QString log = home.filePath("gatebridge_" + QDate::currentDate().toString("MMdd") + ".log");
+
+        QProcess first;
+        first.setProcessEnvironment(envFor(home.path()));
+        first.start(kProgram, {"9", "1"});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(ini).contains(AnsiCodec().encode(QStringLiteral("포트전송="))), 10000);
+
+        const QByteArray iniBytes = readAll(ini);
+        QVERIFY(iniBytes.startsWith("[KESSARO]\r\nLIB_NAME=zu\r\nDEPT_NAME=\r\nCOM_PORT=1\r\n"));
+        QCOMPARE(iniBytes.count("\r\n"), 37);
+        const QString firstLine = AnsiCodec().decode(readAll(log)).section(QStringLiteral("\r\n"), 0, 0);
+        QVERIFY2(firstLine.endsWith(QStringLiteral("] : gatebridge Ver.1.0.0 프로그램이 테스트 모드로 시작되었습니다.")),
+                 qPrintable(firstLine));
+
+        const QDateTime modified = QFileInfo(ini).lastModified();
+        QProcess second;
+        second.setProcessEnvironment(envFor(home.path()));
+        second.start(kProgram, {"9", "1"});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("이 프로그램은 두번 실행될 수 없슴니다.")));
+        QCOMPARE(readAll(ini), iniBytes);
+        QCOMPARE(QFileInfo(ini).lastModified(), modified);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(5000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "test_program.moc"
