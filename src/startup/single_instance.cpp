@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 namespace {
 
@@ -18,7 +17,7 @@ QString instanceKey(const QString &home)
 
 QString runtimeDir()
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     return dir.isEmpty() ? QDir::tempPath() : dir;
 }
 
@@ -39,7 +38,9 @@ SingleInstance::SingleInstance(const QString &home, QObject *parent)
 bool SingleInstance::claim()
 {
     m_lock = std::make_unique<QLockFile>(QDir(runtimeDir()).filePath(m_key + QStringLiteral(".lock")));
-    m_lock->setStaleLockTime(0); // a lock left by a crashed instance is taken over at once
+    // Held for the life of the service, so never stale by age; a lock whose process has
+    // died (a crash) is still taken over, as QLockFile checks the owner is alive.
+    m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0)) {
         QLocalSocket peer;
         peer.connectToServer(m_key);

@@ -64,6 +64,24 @@ private slots:
         first.terminate();
         QVERIFY(first.waitForFinished(5000));
     }
+
+    void crashedInstanceDoesNotBlockTheNext()
+    {
+        QTemporaryDir home;
+        QProcess crashed;
+        crashed.setProcessEnvironment(envFor(home.path()));
+        crashed.start(kProgram, {"1"});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath("TOLVANEX.ini")), 10000);
+        crashed.kill();
+        QVERIFY(crashed.waitForFinished(5000));
+
+        QProcess next;
+        next.setProcessEnvironment(envFor(home.path()));
+        next.start(kProgram, {"1"});
+        QVERIFY(!next.waitForFinished(1500)); // still running: it took over the lock
+        next.terminate();
+        QVERIFY(next.waitForFinished(5000));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProgram)
