@@ -19,9 +19,6 @@ public:
     QByteArray encode(const QString &text) const;
     QString decode(const QByteArray &bytes) const;
 
-    // The ANSI bytes of one character (one or two bytes; "?" when not representable).
-    QByteArray encodeChar(QChar c) const;
-
     static constexpr char16_t kEscapeBase = 0xDC00;
     static bool isEscapedByte(QChar c) { return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF; }
 

@@ -72,8 +72,27 @@ QString AnsiCodec::decode(const QByteArray &bytes) const
     return QString(reinterpret_cast<const QChar *>(utf16.constData()), utf16.size() / 2);
 }
 
+namespace {
+
+QByteArray encodeOne(QChar c, Iconv &cd)
+{
+    const char16_t u = c.unicode();
+    if (AnsiCodec::isEscapedByte(c))
+        return QByteArray(1, static_cast<char>(u - AnsiCodec::kEscapeBase));
+    if (u < 0x80)
+        return QByteArray(1, static_cast<char>(u));
+    QByteArray out;
+    const char *in = reinterpret_cast<const char *>(&u);
+    if (!cd.ok() || c.isSurrogate() || cd.convert(in, 2, out) != 0 || out.isEmpty())
+        return QByteArray(1, '?');
+    return out;
+}
+
+} // namespace
+
 QByteArray AnsiCodec::encode(const QString &text) const
 {
+    Iconv cd(iconvName(m_codePage), "UTF-16LE");
     QByteArray out;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -82,22 +101,7 @@ QByteArray AnsiCodec::encode(const QString &text) const
             ++i;
             continue;
         }
-        out += encodeChar(c);
+        out += encodeOne(c, cd);
     }
-    return out;
-}
-
-QByteArray AnsiCodec::encodeChar(QChar c) const
-{
-    const char16_t u = c.unicode();
-    if (isEscapedByte(c))
-        return QByteArray(1, static_cast<char>(u - kEscapeBase));
-    if (u < 0x80)
-        return QByteArray(1, static_cast<char>(u));
-    Iconv cd(iconvName(m_codePage), "UTF-16LE");
-    QByteArray out;
-    const char *in = reinterpret_cast<const char *>(&u);
-    if (!cd.ok() || c.isSurrogate() || cd.convert(in, 2, out) != 0 || out.isEmpty())
-        return QByteArray(1, '?');
     return out;
 }
