@@ -1,6 +1,7 @@
 #include "db/check_block_code.h"
 #include "db/get_user_data.h"
 #include "log_lines.h"
+#include "site_tables.h"
 #include "sqlite_file.h"
 #include "temp_home.h"
 
@@ -13,18 +14,7 @@ class TestUserChecks : public QObject {
 private slots:
     void initTestCase()
     {
-        m_db.exec({
-            QStringLiteral("CREATE TABLE users (id TEXT, pat TEXT, dept TEXT, cnt TEXT, exp TEXT)"),
-            QStringLiteral("INSERT INTO users VALUES ('U1', '20', '전산학과', '2', '20261205')"),
-            QStringLiteral("INSERT INTO users VALUES ('U2', '30', 'EE', '0', '20261204')"),
-            QStringLiteral("INSERT INTO users VALUES ('U3', NULL, NULL, NULL, NULL)"),
-            QStringLiteral("INSERT INTO users VALUES ('O''Neil', '40', 'X', '12abc', '99991231')"),
-            QStringLiteral("INSERT INTO users VALUES ('BIG', '40', 'X', '70000', '99991231')"),
-            QStringLiteral("CREATE TABLE blocks (id TEXT, code TEXT, seq INTEGER)"),
-            QStringLiteral("INSERT INTO blocks VALUES ('U1', 'C', 1), ('U1', 'B', 2)"),
-            QStringLiteral("INSERT INTO blocks VALUES ('U2', 'B', 1), ('U2', 'A', 2)"),
-            QStringLiteral("INSERT INTO blocks VALUES ('O''Neil', 'A', 1)"),
-        });
+        m_db.exec(siteTables());
     }
 
     void getUserData_data()
@@ -171,8 +161,6 @@ private slots:
     }
 
 private:
-    inline static const QString kUserSql = QStringLiteral("SELECT id, pat, dept, cnt, exp FROM users WHERE id = '#USER_ID#'");
-    inline static const QString kBlockSql = QStringLiteral("SELECT code FROM blocks WHERE id = '#USER_ID#' ORDER BY seq");
     SqliteFile m_db;
 };
 
