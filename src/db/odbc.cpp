@@ -38,7 +38,8 @@ QString diagnostics(const Handle &handle)
                                             SQLSMALLINT(std::size(text)), &length);
         if (!SQL_SUCCEEDED(rc))
             break;
-        const QString message = fromWide(text, qMin<qsizetype>(length, std::size(text) - 1)).trimmed();
+        // One line, so that a log line stays one line.
+        const QString message = fromWide(text, qMin<qsizetype>(length, std::size(text) - 1)).simplified();
         if (!messages.contains(message))
             messages << message;
     }

@@ -4,6 +4,7 @@
 #include "pg_server.h"
 #include "temp_home.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -163,6 +164,19 @@ private slots:
         QVERIFY(!home.ctx.LastErrorText.isEmpty());
         QCOMPARE(logMessages(home.ctx), QStringList{QStringLiteral("Dodiva_Proc:OPEN_ERR: ") + home.ctx.LastErrorText});
         QCOMPARE(r.DbUserId, QString());
+    }
+
+    // A statement that runs too long ends at the query timeout instead of holding the service.
+    void queryTimeoutEndsALongStatement()
+    {
+        TempHome home;
+        home.ctx.local.insert(QStringLiteral("DB_QUERY_TIMEOUT"), QStringLiteral("1"));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(RUN_SQL_DSN(home.ctx, m_pg.connection(), QStringLiteral("SELECT pg_sleep(20)"), -1).isEmpty());
+        QVERIFY2(timer.elapsed() < 1000 + 5000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!home.ctx.LastErrorText.isEmpty());
+        qInfo() << "ended after" << timer.elapsed() << "ms:" << home.ctx.LastErrorText;
     }
 
 private:
