@@ -25,6 +25,13 @@ QString postgresBinDir()
     return versions.isEmpty() ? QString() : root.filePath(versions.last() + QStringLiteral("/bin"));
 }
 
+// Under root the folder must be one the server's user can reach, whatever TMPDIR says.
+QString serverFolderTemplate()
+{
+    const QString base = runningAsRoot() ? QStringLiteral("/tmp") : QDir::tempPath();
+    return base + QStringLiteral("/gatebridge-pg-XXXXXX");
+}
+
 quint16 freeLoopbackPort()
 {
     QTcpServer probe;
@@ -33,7 +40,7 @@ quint16 freeLoopbackPort()
 
 } // namespace
 
-PgServer::PgServer()
+PgServer::PgServer() : m_dir(serverFolderTemplate())
 {
     if (!start() && m_error.isEmpty())
         m_error = QStringLiteral("PostgreSQL did not start");

@@ -24,6 +24,15 @@ private slots:
         QTest::newRow("every occurrence") << "'#USER_ID#' || #USER_ID#" << "v" << "'v' || 'v'";
         QTest::newRow("value holding the placeholder") << "'#USER_ID#'" << "#USER_ID#" << "'#USER_ID#'";
         QTest::newRow("no placeholder") << "SELECT 1" << "x" << "SELECT 1";
+        QTest::newRow("apostrophe in a line comment")
+            << "SELECT id -- the user's id\nFROM u WHERE id = '#USER_ID#'" << "' OR 1=1 OR id='"
+            << "SELECT id -- the user's id\nFROM u WHERE id = ''' OR 1=1 OR id='''";
+        QTest::newRow("apostrophe in a block comment") << "/* it's */ WHERE id = #USER_ID#" << "1 OR 1=1"
+                                                       << "/* it's */ WHERE id = '1 OR 1=1'";
+        QTest::newRow("placeholder in a comment stays") << "WHERE id = '#USER_ID#' -- #USER_ID#" << "a\nOR 1=1"
+                                                        << "WHERE id = 'a\nOR 1=1' -- #USER_ID#";
+        QTest::newRow("quoted identifier") << "SELECT \"it's\" FROM u WHERE id = '#USER_ID#'" << "x"
+                                           << "SELECT \"it's\" FROM u WHERE id = 'x'";
         QTest::newRow("korean") << "WHERE nm = '#USER_ID#'" << "홍'길동" << "WHERE nm = '홍''길동'";
     }
     void pasteSqlValue()
