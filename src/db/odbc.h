@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QString>
 #include <optional>
+#ifdef _WIN32
+#include <windows.h> // the ODBC headers of Windows need its types
+#endif
 #include <sql.h>
 #include <sqlext.h>
 #include <vector>
