@@ -1,0 +1,53 @@
+#include "db/check_block_code.h"
+
+#include "db/caught_error.h"
+#include "db/list_part.h"
+#include "db/run_sql_dsn.h"
+#include "db/sql_text.h"
+#include "startup/write_log.h"
+
+namespace {
+
+// The message of the first entry ("code|message") whose code is `code`, if any.
+std::optional<QString> blockMessage(const QStringList &entries, const QString &code)
+{
+    for (const QString &entry : entries) {
+        const QStringList parts = entry.split(u'|');
+        if (parts[0] == code)
+            return listPart(parts, 1);
+    }
+    return std::nullopt;
+}
+
+bool findBlock(Context &ctx, UserRecord &record, const QString &sql, const QString &connection)
+{
+    if (traceOn(ctx))
+        WriteLog(ctx, QStringLiteral("CheckBlockCode Start !"));
+    const QStringList entries = settingEntries(ctx.settings.DENY_BLOCK_CODE, u',');
+    const QString query = pasteSqlValue(sql, QStringLiteral("#USER_ID#"), record.DbUserId);
+    const SqlRows rows = queryRows(ctx, connection, query, -1);
+    for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+        if (const auto message = blockMessage(entries, rows.text(0, row))) {
+            record.Msg = *message;
+            if (traceOn(ctx))
+                WriteLog(ctx, QStringLiteral("CheckBlockCode True End !"));
+            return true;
+        }
+    }
+    if (traceOn(ctx))
+        WriteLog(ctx, QStringLiteral("CheckBlockCode False End !"));
+    return false;
+}
+
+} // namespace
+
+bool CheckBlockCode(Context &ctx, UserRecord &record, const QString &sql, const QString &connection)
+{
+    try {
+        return findBlock(ctx, record, sql, connection);
+    } catch (...) {
+        ctx.LastErrorText = caughtErrorDescription();
+    }
+    WriteLog(ctx, QStringLiteral("CheckBlockCode UnHandled Err Msg=[") + ctx.LastErrorText + u']');
+    return false;
+}

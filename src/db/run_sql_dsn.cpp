@@ -1,0 +1,57 @@
+#include "db/run_sql_dsn.h"
+
+#include "core/runtime_error.h"
+#include "db/caught_error.h"
+#include "db/db_timeouts.h"
+#include "db/list_part.h"
+#include "startup/write_log.h"
+
+namespace {
+
+constexpr int kNoCommandText = 3708;
+
+} // namespace
+
+QString SqlRows::text(qsizetype column, qsizetype row) const
+{
+    if (column < 0 || column >= columnCount() || row < 0 || row >= rowCount())
+        throw subscriptOutOfRange();
+    return odbc::valueText(columns[column][row]);
+}
+
+SqlRows queryRows(const Context &ctx, const QString &connection, const QString &sql, int rowLimit)
+{
+    if (sql.trimmed().isEmpty())
+        throw RuntimeError(kNoCommandText, QStringLiteral("Command text was not set for the command object."));
+    odbc::Connection db(dbTimeouts(ctx));
+    db.open(connection);
+    odbc::Statement statement(db);
+    statement.execute(sql);
+    SqlRows rows;
+    const int columns = statement.columnCount();
+    if (columns == 0)
+        return rows; // a statement that returns no result set
+    for (int row = 0; (rowLimit < 0 || row < rowLimit) && statement.fetch(); ++row) {
+        if (row == 0)
+            rows.columns.resize(columns);
+        for (int c = 0; c < columns; ++c)
+            rows.columns[c].append(statement.value(c));
+    }
+    return rows;
+}
+
+SqlRows RUN_SQL_DSN(Context &ctx, const QString &connection, const QString &sql, int rowLimit)
+{
+    try {
+        if (traceOn(ctx))
+            WriteLog(ctx, QStringLiteral("RUN_SQL_DSN: SQL=[") + sql + u']');
+        SqlRows rows = queryRows(ctx, connection, sql, rowLimit);
+        if (rows.isEmpty() && traceOn(ctx))
+            WriteLog(ctx, QStringLiteral("RUN_SQL_DSN: 데이타가 존재하지 않습니다."));
+        return rows;
+    } catch (...) {
+        ctx.LastErrorText = caughtErrorDescription();
+    }
+    WriteLog(ctx, QStringLiteral("RUN_SQL_DSN: ") + ctx.LastErrorText);
+    return {};
+}

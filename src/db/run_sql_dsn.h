@@ -1,0 +1,29 @@
+#pragma once
+
+#include "db/odbc.h"
+
+#include <QList>
+#include <QString>
+
+struct Context;
+
+// Rows of a query indexed [column][row] from 0, as a query runner hands them to callers.
+// Empty (no columns) when the query found nothing or failed.
+struct SqlRows {
+    QList<QList<odbc::Value>> columns;
+
+    bool isEmpty() const { return columns.isEmpty(); }
+    qsizetype columnCount() const { return columns.size(); }
+    qsizetype rowCount() const { return columns.isEmpty() ? 0 : columns.first().size(); }
+    // The text of field [column][row]; a NULL reads as the empty text. Throws
+    // subscriptOutOfRange() for a field the rows do not have.
+    QString text(qsizetype column, qsizetype row) const;
+};
+
+// Opens `connection`, runs `sql` and returns up to `rowLimit` rows (-1: all); empty when
+// the query returns no row. Throws RuntimeError on any driver failure.
+SqlRows queryRows(const Context &ctx, const QString &connection, const QString &sql, int rowLimit);
+
+// Runs one statement on a data source and returns its rows, or nothing when it found no
+// row or failed; a failure sets LastErrorText and logs "RUN_SQL_DSN: " + the description.
+SqlRows RUN_SQL_DSN(Context &ctx, const QString &connection, const QString &sql, int rowLimit);

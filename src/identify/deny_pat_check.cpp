@@ -1,0 +1,39 @@
+#include "identify/deny_pat_check.h"
+
+#include "core/text_ops.h"
+#include "db/caught_error.h"
+#include "db/list_part.h"
+#include "startup/write_log.h"
+
+namespace {
+
+// Every entry is examined, the last one too; empty entries (a closing ",") name no type.
+bool findDeniedType(const Context &ctx, UserRecord &record, bool &denied)
+{
+    const QString &list = ctx.settings.DENY_PAT_CODE;
+    if (ctx.settings.USE_DENY_PAT != u"Y" || text::trim(list).isEmpty())
+        return false;
+    for (const QString &entry : settingEntries(list, u',')) {
+        const QStringList parts = entry.split(u'-');
+        if (parts[0] == record.PatronType) {
+            denied = true; // set before the message is read: an entry without "-" still refuses
+            record.Msg = listPart(parts, 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool DenyPatCheck(Context &ctx, UserRecord &record)
+{
+    bool denied = false;
+    try {
+        return findDeniedType(ctx, record, denied);
+    } catch (...) {
+        ctx.LastErrorText = caughtErrorDescription();
+        WriteLog(ctx, QStringLiteral("DenyPatCheck Err Msg=[") + ctx.LastErrorText + u']');
+    }
+    return denied;
+}

@@ -1,0 +1,53 @@
+#include "db/sql_text.h"
+
+#include <QTest>
+
+class TestSqlText : public QObject {
+    Q_OBJECT
+private slots:
+    void pasteSqlValue_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("want");
+        QTest::newRow("inside a literal") << "WHERE id = '#USER_ID#'" << "U1" << "WHERE id = 'U1'";
+        QTest::newRow("quote doubled") << "WHERE id = '#USER_ID#'" << "O'Neil" << "WHERE id = 'O''Neil'";
+        QTest::newRow("injection stays a value") << "WHERE id = '#USER_ID#'" << "' OR '1'='1"
+                                                 << "WHERE id = ''' OR ''1''=''1'";
+        QTest::newRow("outside a literal gets its own") << "WHERE id = #USER_ID#" << "1 OR 1=1"
+                                                       << "WHERE id = '1 OR 1=1'";
+        QTest::newRow("inside LIKE pattern") << "WHERE id LIKE '%#USER_ID#%'" << "a'b" << "WHERE id LIKE '%a''b%'";
+        QTest::newRow("after a literal with doubled quotes")
+            << "WHERE n = 'it''s' AND id = '#USER_ID#'" << "x" << "WHERE n = 'it''s' AND id = 'x'";
+        QTest::newRow("after a closed literal") << "WHERE n = 'a' AND id = #USER_ID#" << "x"
+                                                << "WHERE n = 'a' AND id = 'x'";
+        QTest::newRow("every occurrence") << "'#USER_ID#' || #USER_ID#" << "v" << "'v' || 'v'";
+        QTest::newRow("value holding the placeholder") << "'#USER_ID#'" << "#USER_ID#" << "'#USER_ID#'";
+        QTest::newRow("no placeholder") << "SELECT 1" << "x" << "SELECT 1";
+        QTest::newRow("apostrophe in a line comment")
+            << "SELECT id -- the user's id\nFROM u WHERE id = '#USER_ID#'" << "' OR 1=1 OR id='"
+            << "SELECT id -- the user's id\nFROM u WHERE id = ''' OR 1=1 OR id='''";
+        QTest::newRow("apostrophe in a block comment") << "/* it's */ WHERE id = #USER_ID#" << "1 OR 1=1"
+                                                       << "/* it's */ WHERE id = '1 OR 1=1'";
+        QTest::newRow("placeholder in a comment stays") << "WHERE id = '#USER_ID#' -- #USER_ID#" << "a\nOR 1=1"
+                                                        << "WHERE id = 'a\nOR 1=1' -- #USER_ID#";
+        QTest::newRow("quoted identifier") << "SELECT \"it's\" FROM u WHERE id = '#USER_ID#'" << "x"
+                                           << "SELECT \"it's\" FROM u WHERE id = 'x'";
+        QTest::newRow("korean") << "WHERE nm = '#USER_ID#'" << "홍'길동" << "WHERE nm = '홍''길동'";
+    }
+    void pasteSqlValue()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, value);
+        QTEST(::pasteSqlValue(sql, QStringLiteral("#USER_ID#"), value), "want");
+    }
+
+    void sqlQuotedDoublesEachQuote()
+    {
+        QCOMPARE(sqlQuoted(QStringLiteral("''a'")), QStringLiteral("''''a''"));
+        QCOMPARE(sqlQuoted(QString()), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqlText)
+#include "test_sql_text.moc"

@@ -1,0 +1,62 @@
+// gatebridge-sql: checks the data sources and user checks of a site's settings from the
+// command line, through the same routines the service uses.
+#include "log_echo.h"
+#include "tool_actions.h"
+#include "tool_options.h"
+#include "tool_settings.h"
+
+#include "startup/context.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+int runQuery(Context &ctx, const QString &connection, const QString &sql)
+{
+    const SqlRows rows = RUN_SQL_DSN(ctx, connection, sql, -1);
+    if (!ctx.LastErrorText.isEmpty()) {
+        std::fprintf(stderr, "RUN_SQL_DSN: %s\n", ctx.LastErrorText.toUtf8().constData());
+        return 1;
+    }
+    QTextStream out(stdout);
+    for (qsizetype row = 0; row < rows.rowCount(); ++row)
+        out << rowLine(rows, row) << '\n';
+    return 0;
+}
+
+int runUser(Context &ctx, const QString &userId, qint16 issueNo)
+{
+    UserRecord record;
+    record.UserId = userId;
+    record.ReadIssueNo = issueNo;
+    QTextStream(stdout) << lockerOutcome(ctx, record) << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QString error;
+    const auto options = parseToolOptions(app.arguments().mid(1), error);
+    QTemporaryDir logHome;
+    Context ctx;
+    if (!options || !loadToolSettings(ctx, *options, error)) {
+        std::fprintf(stderr, "gatebridge-sql: %s\n%s", error.toUtf8().constData(), toolUsage().toUtf8().constData());
+        return 2;
+    }
+    ctx.home = logHome.path();
+    ctx.exeName = QStringLiteral("gatebridge-sql");
+    const auto echo = std::make_shared<LogEcho>();
+    ctx.dialogs = echo;
+    ctx.eventLog = echo;
+    ctx.LogMode = options->logMode.value_or(0);
+    const int status = options->query ? runQuery(ctx, options->query->first, options->query->second)
+                                      : runUser(ctx, *options->userId, options->issueNo);
+    echoLogFiles(ctx);
+    return status;
+}

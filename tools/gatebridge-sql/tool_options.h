@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+
+// The command line of gatebridge-sql.
+struct ToolOptions {
+    QString configFile;
+    QList<std::pair<QString, QString>> sets; // --set KEY=VALUE, in order
+    std::optional<qint16> logMode;
+    // One of the two actions.
+    std::optional<std::pair<QString, QString>> query; // connection string, SQL
+    std::optional<QString> userId;
+    qint16 issueNo = 0;
+};
+
+// The options of `arguments` (without the program name), or nothing with `error` set.
+std::optional<ToolOptions> parseToolOptions(const QStringList &arguments, QString &error);
+
+QString toolUsage();
