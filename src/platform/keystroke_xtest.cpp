@@ -6,6 +6,7 @@
 #include "platform/keystroke_sink.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -13,6 +14,8 @@
 #include <X11/keysym.h>
 
 namespace {
+
+constexpr useconds_t kRemapPauseUs = 50000;
 
 class NullKeystrokeSink : public KeystrokeSink {
 public:
@@ -49,8 +52,11 @@ public:
     explicit XTestKeystrokeSink(std::function<void(const QString &)> log) : m_log(std::move(log)) {}
     ~XTestKeystrokeSink() override
     {
-        if (m_display)
-            XCloseDisplay(m_display);
+        if (!m_display)
+            return;
+        if (m_spareCode)
+            mapSpare(NoSymbol);
+        XCloseDisplay(m_display);
     }
 
     void send(const KeyEvent &e) override
@@ -85,16 +91,10 @@ private:
     void press(KeySym sym)
     {
         m_key = XKeysymToKeycode(m_display, sym);
-        m_spare = false;
-        if (m_key == 0) {
-            m_key = spareKeycode();
-            if (m_key == 0)
-                return;
-            XChangeKeyboardMapping(m_display, m_key, 1, &sym, 1);
-            XSync(m_display, False);
-            m_spare = true;
-        }
-        m_shift = !m_spare && XkbKeycodeToKeysym(m_display, m_key, 0, 0) != sym;
+        const bool spare = m_key == 0;
+        if (spare && !(m_key = mapSpare(sym)))
+            return;
+        m_shift = !spare && XkbKeycodeToKeysym(m_display, m_key, 0, 0) != sym;
         if (m_shift)
             XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, XK_Shift_L), True, CurrentTime);
         XTestFakeKeyEvent(m_display, m_key, True, CurrentTime);
@@ -107,13 +107,24 @@ private:
         if (m_shift)
             XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, XK_Shift_L), False, CurrentTime);
         XTestFakeKeyEvent(m_display, m_key, False, CurrentTime);
-        if (m_spare) {
-            XSync(m_display, False);
-            KeySym none = NoSymbol;
-            XChangeKeyboardMapping(m_display, m_key, 1, &none, 1);
-        }
         m_key = 0;
-        m_shift = m_spare = false;
+        m_shift = false;
+    }
+
+    // Puts `sym` on the one spare keycode this sink borrows (restored when it ends). Clients
+    // read a key through the map they hold when they handle it, so the map changes only
+    // after they had a moment for the key typed before.
+    KeyCode mapSpare(KeySym sym)
+    {
+        if (!m_spareCode)
+            m_spareCode = spareKeycode();
+        else
+            usleep(kRemapPauseUs);
+        if (m_spareCode) {
+            XChangeKeyboardMapping(m_display, m_spareCode, 1, &sym, 1);
+            XSync(m_display, False);
+        }
+        return m_spareCode;
     }
 
     // The highest keycode that carries no keysym at all.
@@ -139,7 +150,7 @@ private:
     bool m_failed = false;
     KeyCode m_key = 0;
     bool m_shift = false;
-    bool m_spare = false;
+    KeyCode m_spareCode = 0;
 };
 
 } // namespace
