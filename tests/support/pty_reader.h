@@ -39,6 +39,7 @@ public:
         char name[128] = {};
         if (openpty(&m_master, &port, name, nullptr, nullptr) != 0)
             return;
+        fcntl(m_master, F_SETFD, FD_CLOEXEC); // a child process must not keep the device alive
         termios raw{};
         tcgetattr(port, &raw);
         cfmakeraw(&raw);
