@@ -31,7 +31,6 @@ public:
     bool isOpen() const { return m_port.isOpen(); }
     // True while the device is gone and the port waits to reopen it.
     bool isReopening() const { return m_reopenTimer.isActive(); }
-    QString devicePath() const { return m_path; }
 
     QByteArray input() override;
     qint64 inBufferCount() override;
