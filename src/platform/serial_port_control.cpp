@@ -147,11 +147,9 @@ void SerialPortControl::deviceLost()
 {
     if (!m_port.isOpen())
         return;
-    const QString reason = m_port.errorString();
     m_port.close();
     m_reopenTimer.start();
-    log(m_name + QStringLiteral(": port lost [") + m_path + QStringLiteral("] ") + reason
-        + QStringLiteral(", reopening every ") + QString::number(m_reopenTimer.interval() / 1000.0)
+    log(m_name + QStringLiteral(": port lost [") + m_path + QStringLiteral("], reopening every ") + QString::number(m_reopenTimer.interval() / 1000.0)
         + QStringLiteral(" s"));
 }
 
