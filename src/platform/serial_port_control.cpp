@@ -149,7 +149,8 @@ void SerialPortControl::deviceLost()
         return;
     m_port.close();
     m_reopenTimer.start();
-    log(m_name + QStringLiteral(": port lost [") + m_path + QStringLiteral("], reopening every ") + QString::number(m_reopenTimer.interval() / 1000.0)
+    const QString every = QString::number(m_reopenTimer.interval() / 1000.0);
+    log(m_name + QStringLiteral(": port lost [") + m_path + QStringLiteral("], reopening every ") + every
         + QStringLiteral(" s"));
 }
 
