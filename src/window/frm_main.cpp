@@ -45,10 +45,8 @@ frmMain::frmMain(Context &ctx, QWidget *parent) : QWidget(parent), m_ctx(ctx)
         port->setDeviceDir(deviceDir);
         port->setLogger([this](const QString &line) { WriteLog(m_ctx, line); });
     }
-    for (QTimer *timer : {&Timer1, &Timer2, &Timer3}) {
-        timer->setInterval(3000);
-        timer->setSingleShot(false);
-    }
+    for (QTimer *timer : {&Timer1, &Timer2, &Timer3})
+        timer->setInterval(3000); // time to switch to the application that gets the keystrokes
     connect(cmdHide, &QPushButton::clicked, this, &frmMain::cmdHide_Click);
     connect(cbUseSendPort, &QCheckBox::clicked, this, &frmMain::cbUseSendPort_Click);
     connect(cmdTestRF, &QPushButton::clicked, &Timer1, qOverload<>(&QTimer::start));
