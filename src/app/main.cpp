@@ -1,12 +1,14 @@
-// The tray program: start-up on the core, then the main window.
+// The tray program: start-up on the core, then the main window with its ports and delivery.
+#include "channels/delivery.h"
 #include "startup/context.h"
 #include "startup/single_instance.h"
 #include "startup/startup.h"
+#include "startup/write_log.h"
+#include "window/frm_main.h"
 #include "window/widget_message_sink.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
@@ -26,13 +28,17 @@ int main(int argc, char *argv[])
     }
     loadStartup(ctx, QCoreApplication::arguments().mid(1).join(u' '));
 
-    QLabel window(Context::appTitle());
-    window.setWindowTitle(Context::appTitle());
-    instance.onActivate = [&window] {
-        window.showNormal();
-        window.raise();
-        window.activateWindow();
-    };
-    window.show();
+    const auto log = [&ctx](const QString &line) { WriteLog(ctx, line); };
+    const auto keystrokes = makeKeystrokeSink(ctx.localValue(QStringLiteral("KEYSTROKE_BACKEND")), log);
+    const auto copyData = makeCopyDataSink(ctx.localValue(QStringLiteral("COPYDATA_SOCKET_DIR")));
+    Delivery delivery(ctx, Keyboard{*keystrokes, systemKeyLayout()}, *copyData);
+
+    frmMain window(ctx);
+    delivery.showResult = [&window](ResultBox box, const QString &text) { window.setResult(box, text); };
+    delivery.windowHandle = window.winId();
+    window.typeText = [&delivery](const QString &text) { delivery.TypeText(text); };
+    instance.onActivate = [&window] { window.mnuSHOW_Click(); };
+    QObject::connect(&window, &frmMain::unloaded, &app, &QCoreApplication::quit);
+    window.Form_Load();
     return app.exec();
 }

@@ -41,7 +41,7 @@ private slots:
         first.setProcessEnvironment(envFor(home.path()));
         first.start(kProgram, {"9", "1"});
         QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(ini).contains(AnsiCodec().encode(QStringLiteral("포트전송="))), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(ini).contains(AnsiCodec().encode(QStringLiteral("포트전송=N"))), 10000);
 
         const QByteArray iniBytes = readAll(ini);
         QVERIFY(iniBytes.startsWith("[KESSARO]\r\nLIB_NAME=zu\r\nDEPT_NAME=\r\nCOM_PORT=1\r\n"));

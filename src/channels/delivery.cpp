@@ -1,0 +1,74 @@
+#include "channels/delivery.h"
+
+#include "core/runtime_error.h"
+#include "core/text_ops.h"
+#include "platform/serial_port.h"
+#include "startup/write_log.h"
+
+#include <cmath>
+
+namespace {
+
+quint32 statusNumber(const QString &field)
+{
+    const double value = std::nearbyint(text::number(field));
+    if (value < -2147483648.0 || value > 2147483647.0)
+        throw RuntimeError::overflow();
+    return quint32(qint32(value));
+}
+
+} // namespace
+
+CopyDataFields CopyDataFields::of(const QString &result)
+{
+    const QStringList fields = result.split(u'|');
+    if (fields.size() < 2)
+        throw RuntimeError(9, QStringLiteral("Subscript out of range"));
+    return {text::trim(fields[0]), text::trim(fields[1])};
+}
+
+CopyDataRecord makeCopyDataRecord(const CopyDataFields &fields, const AnsiCodec &codec)
+{
+    CopyDataRecord record;
+    record.dwData = statusNumber(fields.status);
+    record.cbData = quint32(fields.text.size() * 2);
+    // The receiver is handed cbData bytes: the ANSI text, its zero byte, zeros after it.
+    record.data = (codec.encode(fields.text) + '\0').leftJustified(record.cbData, '\0', true);
+    return record;
+}
+
+Delivery::Delivery(Context &ctx, Keyboard keyboard, CopyDataSink &copyData)
+    : m_ctx(ctx), m_keyboard(keyboard), m_copyData(copyData)
+{
+}
+
+void Delivery::DeliverResult(const QString &result, ResultBox box)
+{
+    if (result.isEmpty())
+        return;
+    if (showResult)
+        showResult(box, result);
+    if (m_ctx.settings.S_LOCKER_YN == QLatin1String("Y"))
+        SendCopyData(result);
+    else
+        TypeText(result + u'\r');
+}
+
+void Delivery::SendCopyData(const QString &result)
+{
+    const CopyDataFields fields = CopyDataFields::of(result);
+    if (traceOn(m_ctx))
+        WriteLog(m_ctx, QStringLiteral("Return dwData=[") + fields.status + QStringLiteral("], lpData=[")
+                            + fields.text + u']');
+    m_copyData.send(m_ctx.settings.S_LOCKER_NAME, windowHandle, makeCopyDataRecord(fields, m_ctx.codec));
+}
+
+void Delivery::TypeText(const QString &text)
+{
+    ::TypeText(m_keyboard, text);
+}
+
+void ForwardToPort(SerialPort &port, const QString &result, const AnsiCodec &codec)
+{
+    port.output(codec.encode(result));
+}

@@ -1,0 +1,31 @@
+// Copy-data on Windows: WM_COPYDATA sent to the top-level window with the given title.
+#include "platform/copy_data.h"
+
+#include <windows.h>
+
+namespace {
+
+class WmCopyDataSink : public CopyDataSink {
+public:
+    bool send(const QString &windowTitle, quint64 wParam, const CopyDataRecord &record) override
+    {
+        const QByteArray title = windowTitle.toLocal8Bit();
+        HWND target = FindWindowA(nullptr, title.constData());
+        if (!target)
+            return false;
+        QByteArray buffer = record.data;
+        COPYDATASTRUCT cds;
+        cds.dwData = record.dwData;
+        cds.cbData = record.cbData;
+        cds.lpData = buffer.data();
+        SendMessageA(target, WM_COPYDATA, WPARAM(wParam), LPARAM(&cds));
+        return true;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<CopyDataSink> makeCopyDataSink(const QString &)
+{
+    return std::make_unique<WmCopyDataSink>();
+}

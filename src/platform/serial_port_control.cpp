@@ -1,0 +1,172 @@
+#include "platform/serial_port_control.h"
+
+#include "core/runtime_error.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr int kReopenMs = 3000;
+
+RuntimeError openError(QSerialPort::SerialPortError error)
+{
+    if (error == QSerialPort::PermissionError)
+        return {8005, QStringLiteral("Port already open")};
+    return {8002, QStringLiteral("Invalid port number")};
+}
+
+} // namespace
+
+SerialPortControl::SerialPortControl(QString name, QObject *parent)
+    : SerialPort(parent), m_name(std::move(name))
+{
+    m_reopenTimer.setInterval(kReopenMs);
+    connect(&m_reopenTimer, &QTimer::timeout, this, &SerialPortControl::tryReopen);
+    connect(&m_port, &QSerialPort::readyRead, this, &SerialPortControl::onReadyRead);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPortControl::onError);
+}
+
+void SerialPortControl::open(const QString &commPort, const QString &settings)
+{
+    close();
+    const int number = commPortNumber(commPort);
+    m_settings = SerialSettings::parse(settings);
+    m_path = serialDevicePath(number, m_deviceDir);
+    openDevice();
+}
+
+void SerialPortControl::close()
+{
+    m_reopenTimer.stop();
+    if (m_port.isOpen())
+        m_port.close();
+}
+
+void SerialPortControl::openDevice()
+{
+    m_port.setPortName(m_path);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError error = m_port.error();
+        m_port.clearError();
+        throw openError(error);
+    }
+    applySettings();
+    m_port.clear(QSerialPort::Input);
+}
+
+void SerialPortControl::applySettings()
+{
+    // A setter the device refuses (a pseudo-terminal takes no parity or 7 data bits) leaves
+    // the device's own value; the port still works.
+    static const QHash<char, QSerialPort::Parity> parities = {
+        {'N', QSerialPort::NoParity}, {'E', QSerialPort::EvenParity}, {'O', QSerialPort::OddParity},
+        {'M', QSerialPort::MarkParity}, {'S', QSerialPort::SpaceParity}};
+    m_port.setBaudRate(m_settings.baud);
+    m_port.setParity(parities.value(m_settings.parity));
+    m_port.setDataBits(static_cast<QSerialPort::DataBits>(m_settings.dataBits));
+    m_port.setStopBits(m_settings.stopTenths == 10   ? QSerialPort::OneStop
+                       : m_settings.stopTenths == 15 ? QSerialPort::OneAndHalfStop
+                                                     : QSerialPort::TwoStop);
+    m_port.clearError();
+}
+
+QByteArray SerialPortControl::input()
+{
+    if (!m_port.isOpen())
+        return {};
+    m_port.waitForReadyRead(0); // takes what the system holds, without waiting
+    return m_port.readAll();
+}
+
+qint64 SerialPortControl::inBufferCount()
+{
+    if (!m_port.isOpen())
+        return 0;
+    if (m_port.bytesAvailable() == 0)
+        m_port.waitForReadyRead(0);
+    return m_port.bytesAvailable();
+}
+
+void SerialPortControl::output(const QByteArray &bytes)
+{
+    if (!m_port.isOpen())
+        return;
+    m_port.write(bytes);
+    m_port.flush();
+}
+
+bool SerialPortControl::waitForInput(int msecs)
+{
+    if (!m_port.isOpen())
+        return false;
+    return m_port.bytesAvailable() > 0 || m_port.waitForReadyRead(msecs);
+}
+
+void SerialPortControl::onReadyRead()
+{
+    if (m_inEvent)
+        m_pending = true; // raised again after the handler if it leaves these bytes waiting
+    else
+        queueReceive();
+}
+
+void SerialPortControl::queueReceive()
+{
+    // Raised from the event loop, outside Qt's own readyRead, so that a wait inside the
+    // handler still reports the bytes it brings.
+    if (m_queued)
+        return;
+    m_queued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_queued = false;
+        if (m_port.isOpen() && m_port.bytesAvailable() > 0)
+            raiseReceive();
+    });
+}
+
+void SerialPortControl::raiseReceive()
+{
+    m_inEvent = true;
+    m_pending = false;
+    emit commEvent(kReceive);
+    m_inEvent = false;
+    // Bytes nobody reads raise no second event until more come, so an idle port never spins.
+    if (m_pending)
+        queueReceive();
+}
+
+void SerialPortControl::onError(QSerialPort::SerialPortError error)
+{
+    // A vanished device reports ReadError over and over while the port stays open.
+    if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) && m_port.isOpen()
+        && !m_reopenTimer.isActive())
+        QMetaObject::invokeMethod(this, &SerialPortControl::deviceLost, Qt::QueuedConnection);
+}
+
+void SerialPortControl::deviceLost()
+{
+    if (!m_port.isOpen())
+        return;
+    m_port.close();
+    m_reopenTimer.start();
+    const QString every = QString::number(m_reopenTimer.interval() / 1000.0);
+    log(m_name + QStringLiteral(": port lost [") + m_path + QStringLiteral("], reopening every ") + every
+        + QStringLiteral(" s"));
+}
+
+void SerialPortControl::tryReopen()
+{
+    try {
+        openDevice();
+    } catch (const RuntimeError &) {
+        return; // still gone; the timer tries again
+    }
+    m_reopenTimer.stop();
+    log(m_name + QStringLiteral(": port reopened [") + m_path + u']');
+}
+
+void SerialPortControl::log(const QString &line) const
+{
+    if (m_log)
+        m_log(line);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/serial_port.h"
+#include "platform/serial_settings.h"
+
+#include <QSerialPort>
+#include <QTimer>
+#include <functional>
+
+// A reader's serial port on Qt SerialPort. It opens by port number and settings text, raises
+// the receive event for arriving bytes and survives a device that disappears: on a read or
+// resource error it closes the port, logs once and tries to reopen it every few seconds
+// until the device is back.
+class SerialPortControl : public SerialPort {
+    Q_OBJECT
+public:
+    explicit SerialPortControl(QString name, QObject *parent = nullptr);
+
+    // Folder of the comN links (Linux).
+    void setDeviceDir(const QString &dir) { m_deviceDir = dir; }
+    // Receives the port's own log lines (lost device, device back).
+    void setLogger(std::function<void(const QString &)> log) { m_log = std::move(log); }
+    void setReopenIntervalMs(int ms) { m_reopenTimer.setInterval(ms); }
+
+    // Sets the port number and settings text, empties the receive buffer and opens the port.
+    // Throws RuntimeError: 13 for a port number that is not a number, 380 for settings that
+    // do not parse, 8002 for a missing port, 8005 for a port in use.
+    void open(const QString &commPort, const QString &settings);
+    // Closes the port and stops reopening it; closing a closed port is no error.
+    void close();
+    bool isOpen() const { return m_port.isOpen(); }
+    // True while the device is gone and the port waits to reopen it.
+    bool isReopening() const { return m_reopenTimer.isActive(); }
+
+    QByteArray input() override;
+    qint64 inBufferCount() override;
+    void output(const QByteArray &bytes) override;
+    bool waitForInput(int msecs) override;
+    int characterTimeMs() const override { return m_settings.characterTimeMs(); }
+
+private:
+    void openDevice();
+    void applySettings();
+    void onReadyRead();
+    void queueReceive();
+    void raiseReceive();
+    void onError(QSerialPort::SerialPortError error);
+    void deviceLost();
+    void tryReopen();
+    void log(const QString &line) const;
+
+    QString m_name;
+    QString m_deviceDir;
+    QString m_path;
+    SerialSettings m_settings;
+    QSerialPort m_port;
+    QTimer m_reopenTimer;
+    std::function<void(const QString &)> m_log;
+    bool m_inEvent = false;
+    bool m_pending = false;
+    bool m_queued = false;
+};

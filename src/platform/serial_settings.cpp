@@ -1,0 +1,64 @@
+#include "platform/serial_settings.h"
+
+#include "core/runtime_error.h"
+
+#include <QStringList>
+
+namespace {
+
+RuntimeError invalidPropertyValue()
+{
+    return {380, QStringLiteral("Invalid property value")};
+}
+
+int stopTenthsOf(const QString &field)
+{
+    if (field == QLatin1String("1"))
+        return 10;
+    if (field == QLatin1String("1.5"))
+        return 15;
+    if (field == QLatin1String("2"))
+        return 20;
+    throw invalidPropertyValue();
+}
+
+} // namespace
+
+SerialSettings SerialSettings::parse(const QString &text)
+{
+    const QStringList fields = text.split(u',');
+    if (fields.size() != 4)
+        throw invalidPropertyValue();
+    SerialSettings s;
+    bool ok = false;
+    s.baud = fields[0].trimmed().toInt(&ok);
+    if (!ok || s.baud <= 0)
+        throw invalidPropertyValue();
+    const QString parity = fields[1].trimmed().toUpper();
+    if (parity.size() != 1 || !QStringLiteral("NEOMS").contains(parity))
+        throw invalidPropertyValue();
+    s.parity = parity.at(0).toLatin1();
+    s.dataBits = fields[2].trimmed().toInt(&ok);
+    if (!ok || s.dataBits < 4 || s.dataBits > 8)
+        throw invalidPropertyValue();
+    s.stopTenths = stopTenthsOf(fields[3].trimmed());
+    return s;
+}
+
+int SerialSettings::characterTimeMs() const
+{
+    const int bits = 1 + dataBits + (parity == 'N' ? 0 : 1) + (stopTenths + 9) / 10;
+    const qint64 ms = (qint64(bits) * 1000 + baud - 1) / baud;
+    return int(qBound(qint64(1), ms, qint64(1000)));
+}
+
+int commPortNumber(const QString &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw RuntimeError::typeMismatch();
+    if (n < 1 || n > 255)
+        throw RuntimeError(8002, QStringLiteral("Invalid port number"));
+    return n;
+}

@@ -1,0 +1,256 @@
+#include "window/frm_main.h"
+
+#include "core/runtime_error.h"
+#include "core/text_ops.h"
+#include "startup/cls_msg.h"
+#include "startup/context.h"
+#include "startup/ini_file.h"
+#include "startup/write_log.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+const QString kNotUsed = QStringLiteral("사용안함");
+
+void fillPortCombo(QComboBox *combo, const QString &value)
+{
+    combo->clear();
+    combo->addItem(kNotUsed);
+    for (int n = 1; n <= 20; ++n)
+        combo->addItem(QString::number(n));
+    combo->setCurrentIndex(0);
+    combo->setEditText(value);
+}
+
+} // namespace
+
+frmMain::frmMain(Context &ctx, QWidget *parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(Context::appTitle());
+    buildControls();
+
+    const QString deviceDir = ctx.localValue(QStringLiteral("SERIAL_DEVICE_DIR"), QStringLiteral("/dev/gatebridge"));
+    for (SerialPortControl *port : {&comReadRF, &comReadMobile, &comReadBarcode}) {
+        port->setDeviceDir(deviceDir);
+        port->setLogger([this](const QString &line) { WriteLog(m_ctx, line); });
+    }
+    for (QTimer *timer : {&Timer1, &Timer2, &Timer3})
+        timer->setInterval(3000); // time to switch to the application that gets the keystrokes
+    connect(cmdHide, &QPushButton::clicked, this, &frmMain::cmdHide_Click);
+    connect(cbUseSendPort, &QCheckBox::clicked, this, &frmMain::cbUseSendPort_Click);
+    connect(cmdTestRF, &QPushButton::clicked, &Timer1, qOverload<>(&QTimer::start));
+    connect(cmdTestMobile, &QPushButton::clicked, &Timer2, qOverload<>(&QTimer::start));
+    connect(cmdTestBarcode, &QPushButton::clicked, &Timer3, qOverload<>(&QTimer::start));
+    connect(&Timer1, &QTimer::timeout, this, [this] { retype(Timer1, txtLAST); });
+    connect(&Timer2, &QTimer::timeout, this, [this] { retype(Timer2, txtMobile); });
+    connect(&Timer3, &QTimer::timeout, this, [this] { retype(Timer3, txtBarcode); });
+    connect(mnuSHOW, &QAction::triggered, this, &frmMain::mnuSHOW_Click);
+    connect(mnuEND, &QAction::triggered, this, &frmMain::mnuEND_Click);
+    connect(trayIcon, &QSystemTrayIcon::activated, this, &frmMain::trayActivated);
+}
+
+frmMain::~frmMain() = default;
+
+template <typename Handler> void frmMain::guarded(const QString &where, Handler handler)
+{
+    try {
+        handler();
+    } catch (const RuntimeError &e) {
+        showError(where, ErrorInfo::from(e));
+    } catch (const std::exception &e) {
+        showError(where, {0, QString::fromLocal8Bit(e.what())});
+    }
+}
+
+void frmMain::showError(const QString &where, const ErrorInfo &error)
+{
+    clsMsg(*m_ctx.dialogs).msdVBErrorMsgBox(where, error);
+}
+
+void frmMain::Form_Load()
+{
+    guarded(QStringLiteral("Form_Load"), [this] {
+        trayIcon->setToolTip(windowTitle());
+        const Settings &s = m_ctx.settings;
+        fillPortCombo(cboRfCOM, s.COM_PORT);
+        txtRfSETTING->setText(s.SETTING);
+        fillPortCombo(cboMoCOM, s.COM_PORT_MO);
+        txtMoSetting->setText(s.SETTING_MO);
+        fillPortCombo(cboBaCOM, s.COM_PORT_BA);
+        txtBarcodeSetting->setText(s.SETTING_BA);
+        for (QPushButton *test : {cmdTestRF, cmdTestMobile, cmdTestBarcode})
+            test->setVisible(m_ctx.TestMode == 1);
+        if (s.S_LOCKER_YN == QLatin1String("Y") && !text::trim(s.WINDOW_NAME).isEmpty())
+            setWindowTitle(text::trim(s.WINDOW_NAME));
+        cbUseSendPort->setChecked(s.PORT_FORWARD_YN == QLatin1String("Y"));
+    });
+    cmdHide_Click();
+}
+
+void frmMain::cmdHide_Click()
+{
+    bool saved = false;
+    guarded(QStringLiteral("cmdHide_Click"), [this, &saved] {
+        showMinimized();
+        closePorts();
+        savePortSettings();
+        saved = true;
+    });
+    if (!saved)
+        return;
+    const Settings &s = m_ctx.settings;
+    openPort(comReadRF, s.COM_PORT, s.SETTING, QStringLiteral("cmdHide_Click : RF COM[")) &&
+        openPort(comReadMobile, s.COM_PORT_MO, s.SETTING_MO, QStringLiteral("cmdHide_Click : MOBILE COM[")) &&
+        openPort(comReadBarcode, s.COM_PORT_BA, s.SETTING_BA, QStringLiteral("cmdHide_Click : BARCODE COM["));
+}
+
+bool frmMain::openPort(SerialPortControl &port, const QString &commPort, const QString &settings,
+                       const QString &where)
+{
+    if (commPort == kNotUsed || commPort == QLatin1String("0"))
+        return true;
+    bool opened = false;
+    guarded(where + commPort + u']', [&] {
+        port.open(commPort, settings);
+        opened = true;
+    });
+    return opened;
+}
+
+void frmMain::closePorts()
+{
+    comReadRF.close();
+    comReadMobile.close();
+    comReadBarcode.close();
+}
+
+void frmMain::savePortSettings()
+{
+    Settings &s = m_ctx.settings;
+    const auto valueOf = [&](QString Settings::*member) -> QString {
+        if (member == &Settings::COM_PORT) return text::trim(cboRfCOM->currentText());
+        if (member == &Settings::SETTING) return text::trim(txtRfSETTING->text());
+        if (member == &Settings::COM_PORT_MO) return text::trim(cboMoCOM->currentText());
+        if (member == &Settings::SETTING_MO) return text::trim(txtMoSetting->text());
+        if (member == &Settings::COM_PORT_BA) return text::trim(cboBaCOM->currentText());
+        if (member == &Settings::SETTING_BA) return text::trim(txtBarcodeSetting->text());
+        return cbUseSendPort->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    };
+    for (const SettingKey &k : portKeys()) {
+        const QString key = QString::fromUtf8(k.name);
+        s.*k.member = valueOf(k.member);
+        if (!WriteINI(m_ctx.iniPath(), QString::fromLatin1(kIniSection), key, s.*k.member, m_ctx.codec))
+            WriteLog(m_ctx, QStringLiteral("INI파일에 쓰기가 실패하였습니다. [") + key + u']');
+    }
+}
+
+void frmMain::cbUseSendPort_Click()
+{
+    const bool forward = cbUseSendPort->isChecked();
+    lblRF->setText(forward ? QStringLiteral("입력PORT") : QStringLiteral("RF PORT"));
+    lblMobile->setText(forward ? QStringLiteral("전송PORT") : QStringLiteral("MO PORT"));
+    QCoreApplication::processEvents();
+}
+
+void frmMain::retype(QTimer &timer, QLineEdit *box)
+{
+    timer.stop();
+    if (typeText)
+        typeText(text::trim(box->text()) + u'\r');
+}
+
+void frmMain::setResult(ResultBox box, const QString &text)
+{
+    QLineEdit *edit = box == ResultBox::RF ? txtLAST : box == ResultBox::Mobile ? txtMobile : txtBarcode;
+    edit->setText(text);
+}
+
+bool frmMain::hasTray() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    guarded(QStringLiteral("Form_Resize"), [this] {
+        if (!isMinimized()) {
+            trayIcon->hide();
+        } else if (hasTray()) {
+            trayIcon->show();
+            QTimer::singleShot(0, this, [this] {
+                if (isMinimized())
+                    hide();
+            });
+        }
+    });
+}
+
+void frmMain::trayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    // Only the right button opens the menu; a left click or double click does nothing.
+    guarded(QStringLiteral("Form_MouseMove"), [this, reason] {
+        if (reason == QSystemTrayIcon::Context)
+            mnuHMENU->popup(QCursor::pos());
+    });
+}
+
+void frmMain::mnuSHOW_Click()
+{
+    guarded(QStringLiteral("mnuShow_Click"), [this] {
+        showNormal();
+        if (const QScreen *screen = this->screen()) {
+            const QRect area = screen->geometry();
+            move(area.width() / 2 - width() / 2, area.height() / 2 - height() / 2);
+        }
+        raise();
+        activateWindow();
+    });
+}
+
+void frmMain::mnuEND_Click()
+{
+    guarded(QStringLiteral("mnuEnd_Click"), [this] {
+        m_unloading = true;
+        close();
+    });
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_unloading) {
+        event->accept();
+        Form_Unload();
+        return;
+    }
+    event->ignore(); // only the tray menu's exit ends the program
+    cmdHide_Click();
+}
+
+void frmMain::Form_Unload()
+{
+    closePorts();
+    guarded(QStringLiteral("Form_Unload"), [this] { trayIcon->hide(); });
+    emit unloaded();
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && (watched == Label2[0] || watched == Label2[1])
+        && onLabel2Click)
+        onLabel2Click();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "channels/delivery.h"
+#include "platform/serial_port_control.h"
+
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+struct Context;
+struct ErrorInfo;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+// The program's one window: the three reader ports with their settings, the last result of
+// each reader, and the tray icon it lives behind. Controls keep the names sites know.
+class frmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMain(Context &ctx, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Fills the window from the settings, sends it to the tray and opens the ports.
+    void Form_Load();
+
+    // Seams the program wires: the test timers type through `typeText`; a click on either
+    // product label runs `onLabel2Click` (nothing until it is set).
+    std::function<void(const QString &)> typeText;
+    std::function<void()> onLabel2Click;
+
+    // The result box of a reader channel.
+    void setResult(ResultBox box, const QString &text);
+    // False on a desktop without a notification area: minimizing then keeps the window
+    // minimized on the desktop instead of hiding it.
+    bool hasTray() const;
+
+    // The reader ports; channels connect to their commEvent.
+    SerialPortControl comReadRF{QStringLiteral("comReadRF")};
+    SerialPortControl comReadMobile{QStringLiteral("comReadMobile")};
+    SerialPortControl comReadBarcode{QStringLiteral("comReadBarcode")};
+
+    QLabel *lblRF, *lblSetRF, *lblMobile, *lblSetMobile, *lblBarcode, *lblSetBarcode;
+    QComboBox *cboRfCOM, *cboMoCOM, *cboBaCOM;
+    QLineEdit *txtRfSETTING, *txtMoSetting, *txtBarcodeSetting;
+    QLineEdit *txtLAST, *txtMobile, *txtBarcode;
+    QCheckBox *cbUseSendPort;
+    QPushButton *cmdHide, *cmdTestRF, *cmdTestMobile, *cmdTestBarcode;
+    QTimer Timer1, Timer2, Timer3;
+    QMenu *mnuHMENU;
+    QAction *mnuSHOW, *mnuEND;
+    std::array<QLabel *, 2> Label2;
+    QSystemTrayIcon *trayIcon;
+
+signals:
+    // The window was unloaded through the tray menu's exit: the program ends.
+    void unloaded();
+
+public slots:
+    void cmdHide_Click();
+    void cbUseSendPort_Click();
+    void mnuSHOW_Click();
+    void mnuEND_Click();
+    void trayActivated(QSystemTrayIcon::ActivationReason reason);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    QWidget *buildPortRows();
+    QWidget *buildResultRows();
+    void Form_Unload();
+    void closePorts();
+    void savePortSettings();
+    bool openPort(SerialPortControl &port, const QString &commPort, const QString &settings,
+                  const QString &where);
+    void retype(QTimer &timer, QLineEdit *box);
+    void showError(const QString &where, const ErrorInfo &error);
+    template <typename Handler> void guarded(const QString &where, Handler handler);
+
+    Context &m_ctx;
+    bool m_unloading = false;
+};

@@ -1,0 +1,161 @@
+// The serial port adapter on real pseudo-terminals linked as comN in a device folder.
+#include "core/runtime_error.h"
+#include "platform/serial_port_control.h"
+#include "pty_reader.h"
+#include "scripted_port.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSerialPort : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    std::unique_ptr<SerialPortControl> makePort(QStringList *log = nullptr)
+    {
+        auto port = std::make_unique<SerialPortControl>(QStringLiteral("comReadRF"));
+        port->setDeviceDir(m_dir.path());
+        port->setReopenIntervalMs(200);
+        if (log)
+            port->setLogger([log](const QString &line) { log->append(line); });
+        return port;
+    }
+
+private slots:
+    void devicePath()
+    {
+        PtyReader reader(m_dir.path(), 4);
+        QCOMPARE(serialDevicePath(4, m_dir.path()), m_dir.filePath("com4"));
+        QCOMPARE(serialDevicePath(5, m_dir.path()), QStringLiteral("/dev/ttyS4"));
+        QCOMPARE(serialDevicePath(1, QString()), QStringLiteral("/dev/ttyS0"));
+    }
+
+    void openErrors_data()
+    {
+        QTest::addColumn<QString>("commPort");
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<int>("code");
+        QTest::newRow("port not a number") << "x" << "9600,N,8,1" << 13;
+        QTest::newRow("empty port") << "" << "9600,N,8,1" << 13;
+        QTest::newRow("port 0 is no port") << "0" << "9600,N,8,1" << 8002;
+        QTest::newRow("missing device") << "3" << "9600,N,8,1" << 8002;
+        QTest::newRow("settings not a list") << "1" << "abc" << 380;
+        QTest::newRow("three fields") << "1" << "9600,N,8" << 380;
+        QTest::newRow("bad parity") << "1" << "9600,X,8,1" << 380;
+        QTest::newRow("bad data bits") << "1" << "9600,N,9,1" << 380;
+        QTest::newRow("bad stop bits") << "1" << "9600,N,8,3" << 380;
+        QTest::newRow("port in use") << "1" << "9600,N,8,1" << 8005;
+    }
+    void openErrors()
+    {
+        QFETCH(QString, commPort);
+        QFETCH(QString, settings);
+        QFETCH(int, code);
+        PtyReader reader(m_dir.path(), 1);
+        QFile::link("/nonexistent/pts/77", m_dir.filePath("com3")); // a device that went away
+        auto holder = makePort();
+        holder->open("1", "9600,N,8,1");
+        auto port = makePort();
+        try {
+            port->open(commPort, settings);
+            QFAIL("the port opened");
+        } catch (const RuntimeError &e) {
+            QCOMPARE(e.code(), code);
+        }
+        QVERIFY(!port->isOpen());
+        QFile::remove(m_dir.filePath("com3"));
+    }
+
+    void settingsThePtyRefusesStillOpen()
+    {
+        PtyReader reader(m_dir.path(), 1);
+        auto port = makePort();
+        port->open("1", "19200,E,7,2");
+        QVERIFY(port->isOpen());
+        QCOMPARE(SerialSettings::parse("300,N,8,1").characterTimeMs(), 34);
+        QCOMPARE(SerialSettings::parse("115200,n,8,1").characterTimeMs(), 1);
+    }
+
+    void receiveEventInputAndOutput()
+    {
+        PtyReader reader(m_dir.path(), 1);
+        reader.send("stale"); // the buffer is emptied on opening
+        QTest::qWait(50);
+        auto port = makePort();
+        port->open(" 1", "9600,N,8,1");
+        QVERIFY(port->input().isEmpty());
+        QVERIFY(!port->waitForInput(20));
+
+        QList<QByteArray> reads;
+        connect(port.get(), &SerialPort::commEvent, this, [&](int event) {
+            QCOMPARE(event, SerialPort::kReceive);
+            QByteArray got = port->input();
+            if (reads.isEmpty()) { // bytes that come while the handler runs stay for later
+                reader.send("-late");
+                QVERIFY(port->waitForInput(1000));
+            }
+            reads.append(got);
+        });
+        reader.send("\x02" "12345678\r\n\x03");
+        QTRY_COMPARE(reads.size(), 2);
+        QCOMPARE(reads.at(0), QByteArray("\x02" "12345678\r\n\x03"));
+        QCOMPARE(reads.at(1), QByteArray("-late"));
+        QCOMPARE(port->inBufferCount(), 0);
+
+        port->output(QByteArray("\x02rf\x00\xff", 5));
+        QCOMPARE(reader.receive(5), QByteArray("\x02rf\x00\xff", 5));
+    }
+
+    void unpluggedDeviceIsReopenedWithoutSpinning()
+    {
+        PtyReader reader(m_dir.path(), 1);
+        QStringList log;
+        auto port = makePort(&log);
+        port->open("1", "9600,N,8,1");
+        QSignalSpy events(port.get(), &SerialPort::commEvent);
+
+        reader.unplug();
+        QTRY_VERIFY(port->isReopening());
+        QVERIFY(!port->isOpen());
+        QTest::qWait(700); // several reopen attempts while the device is gone
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.at(0).startsWith("comReadRF: port lost ["), qPrintable(log.at(0)));
+
+        reader.plugIn();
+        QTRY_VERIFY_WITH_TIMEOUT(port->isOpen(), 3000);
+        QVERIFY(!port->isReopening());
+        QCOMPARE(log.size(), 2);
+        reader.send("back");
+        QTRY_COMPARE(events.size(), 1);
+        QCOMPARE(port->input(), QByteArray("back"));
+
+        port->close(); // a closed port is never reopened
+        reader.unplug();
+        QTest::qWait(300);
+        QVERIFY(!port->isReopening());
+    }
+
+    void scriptedPortSplitsAndDrops()
+    {
+        ScriptedPort port;
+        port.arrive("\x02" "12");
+        port.arrive("34\x03", 2);
+        QCOMPARE(port.input(), QByteArray("\x02" "12"));
+        QCOMPARE(port.input(), QByteArray());
+        QCOMPARE(port.input(), QByteArray());
+        QCOMPARE(port.input(), QByteArray("34\x03"));
+        QCOMPARE(port.polls, 4);
+        port.arrive("tail", 100);
+        QVERIFY(port.waitForInput(5));
+        QCOMPARE(port.inBufferCount(), 4);
+        port.dropLink();
+        port.output("lost");
+        QCOMPARE(port.input(), QByteArray());
+        QVERIFY(port.written.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSerialPort)
+#include "test_serial_port.moc"

@@ -1,0 +1,270 @@
+// The main window under the offscreen platform, with its ports on real pseudo-terminals.
+#include "channels/delivery.h"
+#include "core/ansi_codec.h"
+#include "platform/copy_data_socket.h"
+#include "pty_reader.h"
+#include "startup/ini_file.h"
+#include "startup/message_box.h"
+#include "temp_home.h"
+#include "window/frm_main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A program home whose ports com1..com3 are pseudo-terminals.
+struct Fixture {
+    TempHome home;
+    QTemporaryDir devices;
+    PtyReader rf{devices.path(), 1}, mobile{devices.path(), 2}, barcode{devices.path(), 3};
+
+    Fixture()
+    {
+        home.ctx.local.insert(QStringLiteral("SERIAL_DEVICE_DIR"), devices.path());
+        Settings &s = home.ctx.settings;
+        s.COM_PORT = QStringLiteral("1");
+        s.COM_PORT_MO = QStringLiteral("2");
+        s.COM_PORT_BA = QStringLiteral("3");
+    }
+    QString ini(const QString &key) const
+    {
+        return GetINI(home.ctx.iniPath(), QStringLiteral("KESSARO"), key, QStringLiteral("<none>"), AnsiCodec());
+    }
+    QStringList dialogs() const
+    {
+        QStringList out;
+        for (const MessageBoxRequest &r : home.dialogs->shown)
+            out.append(r.text);
+        return out;
+    }
+    QList<bool> opened(const frmMain &w) const
+    {
+        return {w.comReadRF.isOpen(), w.comReadMobile.isOpen(), w.comReadBarcode.isOpen()};
+    }
+};
+
+} // namespace
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+private slots:
+    void loadFillsTheWindowAndOpensThePorts()
+    {
+        Fixture f;
+        f.home.ctx.settings.PORT_FORWARD_YN = QStringLiteral("Y");
+        frmMain w(f.home.ctx);
+        w.Form_Load();
+        QCOMPARE(w.cboRfCOM->count(), 21);
+        QCOMPARE(w.cboRfCOM->itemText(0), QStringLiteral("사용안함"));
+        QCOMPARE(w.cboRfCOM->itemText(20), QStringLiteral("20"));
+        QCOMPARE(w.cboBaCOM->currentText(), QStringLiteral("3"));
+        QCOMPARE(w.txtMoSetting->text(), QStringLiteral("9600,N,8,1"));
+        QVERIFY(w.cbUseSendPort->isChecked());
+        QCOMPARE(w.lblRF->text(), QStringLiteral("RF PORT")); // only a click renames
+        QVERIFY(!w.cmdTestRF->isVisibleTo(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("gatebridge"));
+        QCOMPARE(w.trayIcon->toolTip(), QStringLiteral("gatebridge"));
+        QVERIFY(w.isMinimized());
+        QCOMPARE(f.opened(w), (QList<bool>{true, true, true}));
+        QVERIFY(f.dialogs().isEmpty());
+        QCOMPARE(f.ini("COM_PORT_BA"), QStringLiteral("3"));
+        QCOMPARE(f.ini("SETTING_MO"), QStringLiteral("9600,N,8,1"));
+        QCOMPARE(f.ini(QStringLiteral("포트전송")), QStringLiteral("Y"));
+    }
+
+    void portsOpenInOrderAndStopAtTheFirstFailure_data()
+    {
+        QTest::addColumn<QStringList>("ports");    // RF, mobile, barcode
+        QTest::addColumn<QString>("barcodeSetting");
+        QTest::addColumn<QString>("dialog");       // empty: none
+        QTest::addColumn<QList<bool>>("opened");
+        QTest::newRow("all ports 1") << QStringList{"1", "1", "1"} << "9600,N,8,1"
+                                     << "Error Code : 8005\r\nDescription : Port already open\r\nWhere : cmdHide_Click : MOBILE COM[1]"
+                                     << QList<bool>{true, false, false};
+        QTest::newRow("empty RF port") << QStringList{"", "2", "3"} << "9600,N,8,1"
+                                       << "Error Code : 13\r\nDescription : Type mismatch\r\nWhere : cmdHide_Click : RF COM[]"
+                                       << QList<bool>{false, false, false};
+        QTest::newRow("RF not used") << QStringList{"사용안함", "2", "3"} << "9600,N,8,1" << ""
+                                     << QList<bool>{false, true, true};
+        QTest::newRow("mobile 0") << QStringList{"1", "0", "3"} << "9600,N,8,1" << "" << QList<bool>{true, false, true};
+        QTest::newRow("missing barcode port") << QStringList{"1", "2", "9"} << "9600,N,8,1"
+                                              << "Error Code : 8002\r\nDescription : Invalid port number\r\nWhere : cmdHide_Click : BARCODE COM[9]"
+                                              << QList<bool>{true, true, false};
+        QTest::newRow("barcode settings") << QStringList{"1", "2", "3"} << "9600,N"
+                                          << "Error Code : 380\r\nDescription : Invalid property value\r\nWhere : cmdHide_Click : BARCODE COM[3]"
+                                          << QList<bool>{true, true, false};
+    }
+    void portsOpenInOrderAndStopAtTheFirstFailure()
+    {
+        QFETCH(QStringList, ports);
+        QFETCH(QString, barcodeSetting);
+        QFETCH(QString, dialog);
+        QFETCH(QList<bool>, opened);
+        Fixture f;
+        QFile::link("/nonexistent/pts/99", f.devices.filePath("com9"));
+        frmMain w(f.home.ctx);
+        w.Form_Load();
+        w.cboRfCOM->setEditText(ports[0]);
+        w.cboMoCOM->setEditText(ports[1]);
+        w.cboBaCOM->setEditText(ports[2]);
+        w.txtBarcodeSetting->setText(barcodeSetting);
+        QTest::mouseClick(w.cmdHide, Qt::LeftButton);
+        QCOMPARE(f.dialogs(), dialog.isEmpty() ? QStringList() : QStringList{dialog});
+        QCOMPARE(f.opened(w), opened);
+        QCOMPARE(f.ini("COM_PORT"), ports[0]); // saved before opening, also when wrong
+        QCOMPARE(f.ini("SETTING_BA"), barcodeSetting);
+    }
+
+    void lockerModeCaption_data()
+    {
+        QTest::addColumn<QString>("locker");
+        QTest::addColumn<QString>("windowName");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("locker") << "Y" << " Gate Locker " << "Gate Locker";
+        QTest::newRow("not locker") << "N" << "Gate Locker" << "gatebridge";
+        QTest::newRow("blank name") << "Y" << "   " << "gatebridge";
+    }
+    void lockerModeCaption()
+    {
+        QFETCH(QString, locker);
+        QFETCH(QString, windowName);
+        QFETCH(QString, caption);
+        Fixture f;
+        f.home.ctx.settings.S_LOCKER_YN = locker;
+        f.home.ctx.settings.WINDOW_NAME = windowName;
+        frmMain w(f.home.ctx);
+        w.Form_Load();
+        QCOMPARE(w.windowTitle(), caption);
+        QCOMPARE(w.trayIcon->toolTip(), QStringLiteral("gatebridge"));
+    }
+
+    void closeIsRefusedOnlyTheTrayExitEnds()
+    {
+        Fixture f;
+        frmMain w(f.home.ctx);
+        QSignalSpy unloaded(&w, &frmMain::unloaded);
+        w.Form_Load();
+        w.mnuSHOW_Click();
+        QVERIFY(w.isVisible() && !w.isMinimized());
+        w.cboRfCOM->setCurrentIndex(0); // 사용안함
+        QVERIFY(!w.close());
+        QVERIFY(w.isMinimized());
+        QCOMPARE(f.ini("COM_PORT"), QStringLiteral("사용안함"));
+        QCOMPARE(f.opened(w), (QList<bool>{false, true, true}));
+        QCOMPARE(unloaded.size(), 0);
+
+        w.mnuEND_Click();
+        QCOMPARE(unloaded.size(), 1);
+        QCOMPARE(f.opened(w), (QList<bool>{false, false, false}));
+    }
+
+    void sendToPortRenamesAtOnceAndIsSavedOnConfirm()
+    {
+        Fixture f;
+        frmMain w(f.home.ctx);
+        w.Form_Load();
+        w.mnuSHOW_Click();
+        QTest::mouseClick(w.cbUseSendPort, Qt::LeftButton);
+        QCOMPARE(w.lblRF->text(), QStringLiteral("입력PORT"));
+        QCOMPARE(w.lblMobile->text(), QStringLiteral("전송PORT"));
+        QCOMPARE(f.ini(QStringLiteral("포트전송")), QStringLiteral("N"));
+        QTest::mouseClick(w.cmdHide, Qt::LeftButton);
+        QCOMPARE(f.ini(QStringLiteral("포트전송")), QStringLiteral("Y"));
+        QCOMPARE(f.home.ctx.settings.PORT_FORWARD_YN, QStringLiteral("Y"));
+        w.mnuSHOW_Click();
+        QTest::mouseClick(w.cbUseSendPort, Qt::LeftButton);
+        QCOMPARE(w.lblRF->text(), QStringLiteral("RF PORT"));
+        QCOMPARE(w.lblMobile->text(), QStringLiteral("MO PORT"));
+    }
+
+    void trayMenuOpensOnTheRightButtonOnly()
+    {
+        Fixture f;
+        frmMain w(f.home.ctx);
+        w.Form_Load();
+        QCOMPARE(w.mnuHMENU->title(), QStringLiteral("숨은 팝업"));
+        QCOMPARE(w.mnuSHOW->text(), QStringLiteral("시스템 보기"));
+        QCOMPARE(w.mnuEND->text(), QStringLiteral("종료"));
+        w.trayActivated(QSystemTrayIcon::Trigger);
+        w.trayActivated(QSystemTrayIcon::DoubleClick);
+        QVERIFY(!w.mnuHMENU->isVisible());
+        QVERIFY(w.isMinimized());
+        w.trayActivated(QSystemTrayIcon::Context);
+        QVERIFY(w.mnuHMENU->isVisible());
+        w.mnuHMENU->hide();
+    }
+
+    void testButtonTypesTheTrimmedBoxOnceAfterThreeSeconds()
+    {
+        Fixture f;
+        f.home.ctx.TestMode = 1;
+        frmMain w(f.home.ctx);
+        QStringList typed;
+        w.typeText = [&](const QString &t) { typed.append(t); };
+        w.Form_Load();
+        w.mnuSHOW_Click();
+        QVERIFY(w.cmdTestMobile->isVisible());
+        w.txtMobile->setText(QStringLiteral("  m123 "));
+        QTest::mouseClick(w.cmdTestMobile, Qt::LeftButton);
+        QVERIFY(w.Timer2.isActive());
+        QCOMPARE(w.Timer2.interval(), 3000);
+        QVERIFY(typed.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(typed, QStringList{QStringLiteral("m123\r")}, 4000);
+        QVERIFY(!w.Timer2.isActive());
+        QVERIFY(!w.Timer1.isActive() && !w.Timer3.isActive());
+    }
+
+    // A read on the barcode port, through a stand-in channel, reaches the gate application's
+    // receiver; pulling the reader's device and plugging it back needs no click.
+    void readerToReceiverSurvivesUnplug()
+    {
+        Fixture f;
+        QTemporaryDir sockets;
+        Settings &s = f.home.ctx.settings;
+        s.S_LOCKER_YN = QStringLiteral("Y");
+        s.S_LOCKER_NAME = QStringLiteral("Gate App");
+        QProcess receiver;
+        receiver.start(QStringLiteral(GATEBRIDGE_BIN_DIR "/tools/gatebridge-receiver/gatebridge-receiver"),
+                       {s.S_LOCKER_NAME, sockets.path()});
+        QByteArray err;
+        QTRY_VERIFY((err += receiver.readAllStandardError()).contains("listening on"));
+
+        frmMain w(f.home.ctx);
+        w.comReadBarcode.setReopenIntervalMs(200);
+        const auto copyData = makeCopyDataSink(sockets.path());
+        struct NoKeys : KeystrokeSink {
+            void send(const KeyEvent &) override {}
+        } keys;
+        Delivery delivery(f.home.ctx, {keys, systemKeyLayout()}, *copyData);
+        delivery.showResult = [&w](ResultBox box, const QString &t) { w.setResult(box, t); };
+        connect(&w.comReadBarcode, &SerialPort::commEvent, this, [&] {
+            delivery.DeliverResult(QStringLiteral("1|") + QString::fromLatin1(w.comReadBarcode.input()), ResultBox::Barcode);
+        });
+        w.Form_Load();
+
+        f.barcode.send("20231234");
+        QTRY_COMPARE(receiver.peek(4096).count('\n'), 1);
+        QCOMPARE(w.txtBarcode->text(), QStringLiteral("1|20231234"));
+        f.barcode.unplug();
+        QTRY_VERIFY(w.comReadBarcode.isReopening());
+        f.barcode.plugIn();
+        QTRY_VERIFY_WITH_TIMEOUT(w.comReadBarcode.isOpen(), 3000);
+        f.barcode.send("77");
+        QTRY_COMPARE(receiver.peek(4096).count('\n'), 2);
+        QCOMPARE(receiver.readAllStandardOutput(), QByteArray("dwData=1 cbData=16 text=20231234\n"
+                                                              "dwData=1 cbData=4 text=77\n"));
+        receiver.kill();
+        receiver.waitForFinished();
+    }
+};
+
+QTEST_MAIN(TestFrmMain)
+#include "test_frm_main.moc"
