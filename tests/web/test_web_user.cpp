@@ -30,6 +30,15 @@ QStringList filled(const clsHAKSA_BT &w)
             w.Hak_EXPIRED_DATE, w.Hak_STATE_CODE};
 }
 
+// SetReturnDataIdo over the parse of `xml` at site `site`.
+void walkAnswer(TempHome &home, clsHAKSA_BT &web, const QString &site, const QString &xml)
+{
+    home.ctx.settings.LIB_NAME = site;
+    QDomDocument doc;
+    QVERIFY(doc.setContent(xml));
+    web.SetReturnDataIdo(doc.childNodes());
+}
+
 } // namespace
 
 class TestWebUser : public QObject {
@@ -74,11 +83,8 @@ private slots:
         QFETCH(QString, xml);
         QFETCH(QStringList, members);
         TempHome home;
-        home.ctx.settings.LIB_NAME = site;
-        QDomDocument doc;
-        QVERIFY(doc.setContent(xml));
         clsHAKSA_BT web(home.ctx);
-        web.SetReturnDataIdo(doc.childNodes());
+        walkAnswer(home, web, site, xml);
         QCOMPARE(filled(web), members);
     }
 
@@ -106,11 +112,8 @@ private slots:
         QFETCH(QString, xml);
         QFETCH(bool, ok);
         TempHome home;
-        home.ctx.settings.LIB_NAME = site;
-        QDomDocument doc;
-        QVERIFY(doc.setContent(xml));
         clsHAKSA_BT web(home.ctx);
-        web.SetReturnDataIdo(doc.childNodes());
+        walkAnswer(home, web, site, xml);
         QCOMPARE(web.Hak_IsOk, ok);
     }
 
@@ -119,13 +122,10 @@ private slots:
     {
         TempHome home;
         home.ctx.LogMode = LogFlag::File;
-        home.ctx.settings.LIB_NAME = QStringLiteral("zu");
         const QString xml = QStringLiteral("<root>") + QStringLiteral("<a>").repeated(1200) + QStringLiteral("<PID>lost</PID>") +
                             QStringLiteral("</a>").repeated(1200) + QStringLiteral("<PID>after</PID></root>");
-        QDomDocument doc;
-        QVERIFY(doc.setContent(xml));
         clsHAKSA_BT web(home.ctx);
-        web.SetReturnDataIdo(doc.childNodes());
+        walkAnswer(home, web, QStringLiteral("zu"), xml);
         QCOMPARE(web.Hak_ALT_PID, QStringLiteral("after"));
         QCOMPARE(web.Hak_ReturnMsg, QStringLiteral("Out of stack space"));
         QCOMPARE(logLines(home), QStringList{"[20261205:180127] : SetReturnData Err ERR_MSG=[Out of stack space]"});
