@@ -15,9 +15,19 @@ namespace {
 // Between two looks at the request, the thread's other events run for this long at most.
 constexpr int kPollMs = 20;
 
+// Only web addresses: the network layer would also read files and other schemes.
+QUrl webUrl(const QString &url)
+{
+    const QUrl parsed(url);
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        throw RuntimeError(int(QNetworkReply::ProtocolUnknownError), QStringLiteral("Protocol \"%1\" is unknown").arg(scheme));
+    return parsed;
+}
+
 QNetworkReply *startRequest(QNetworkAccessManager &manager, HttpMethod method, const QString &url)
 {
-    QNetworkRequest request{QUrl(url)};
+    QNetworkRequest request{webUrl(url)};
     if (method == HttpMethod::Get)
         return manager.get(request);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));

@@ -23,6 +23,7 @@ struct WebAnswer {
 // The one request pattern of every web check: sends `method` with an empty body to `url` and waits in a nested event loop, so timers, serial events and other
 // requests of the thread run meanwhile. The wait polls (on ctx.clock's monotonic time) for
 // completion, the limit and the cancel flag; a request that is not complete when the wait
-// ends is aborted. An answer with any HTTP status completes; a failure without one (no
-// connection, connection reset ...) throws RuntimeError with the network error's code and text.
+// ends is aborted. An answer with any HTTP status completes; a failure without one (not an
+// http or https address, no connection, connection reset ...) throws RuntimeError with the
+// network error's code and text.
 WebAnswer sendWebRequest(Context &ctx, HttpMethod method, const QString &url, const WebWait &wait);

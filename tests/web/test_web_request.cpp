@@ -113,7 +113,8 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
         closed.close();
-        for (const QString &url : {server.base() + "/", refused}) {
+        const QString file = QUrl::fromLocalFile(QString::fromUtf8(__FILE__)).toString();
+        for (const QString &url : {server.base() + "/", refused, QStringLiteral("URL=temp;?r=0"), file}) {
             try {
                 sendWebRequest(home.ctx, HttpMethod::Get, url, {5000});
                 QFAIL(qPrintable(url));
