@@ -1,0 +1,56 @@
+// Latency of one lookup against a local server, and the CPU a lookup costs while it waits.
+#include "http_server.h"
+#include "temp_home.h"
+#include "web/cls_haksa_bt.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+void latency(TempHome &home, LocalHttpServer &server)
+{
+    server.answerAll({200, "<r><RESULT_CODE>0</RESULT_CODE><PID>2019123456</PID></r>"});
+    std::vector<qint64> us;
+    for (int i = 0; i < 300; ++i) {
+        clsHAKSA_BT web(home.ctx);
+        QElapsedTimer t;
+        t.start();
+        web.GetWebUserIdo(server.base() + "/u?id=", QStringLiteral("2019123456"));
+        us.push_back(t.nsecsElapsed() / 1000);
+    }
+    std::sort(us.begin(), us.end());
+    qInfo("GetWebUserIdo round trip on loopback: median %lld us, 95th percentile %lld us",
+          us[us.size() / 2], us[us.size() * 95 / 100]);
+}
+
+void idleWait(TempHome &home, LocalHttpServer &server)
+{
+    server.answerAll({200, {}, 0, LocalHttpServer::Reply::Mode::Never});
+    home.ctx.local.insert(QStringLiteral("WEB_TIMEOUT_SEC"), QStringLiteral("5"));
+    clsHAKSA_BT web(home.ctx);
+    const std::clock_t cpu = std::clock();
+    QElapsedTimer wall;
+    wall.start();
+    web.Mobile_WebProc(server.base(), QStringLiteral("A\nB"), QString());
+    const double cpuMs = 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    qInfo("waiting %lld ms for a silent server cost %.1f ms CPU (%.2f %%)", wall.elapsed(), cpuMs,
+          100.0 * cpuMs / double(wall.elapsed()));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    TempHome home;
+    home.ctx.clock = std::make_shared<SystemClock>();
+    LocalHttpServer server;
+    latency(home, server);
+    idleWait(home, server);
+    return 0;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "startup/context.h"
+#include "web/web_request.h"
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QDomNodeList>
+#include <QString>
+#include <optional>
+
+struct MobileProc;
+
+// The web lookups of the sites' services. An instance serves one caller: it makes one
+// lookup and keeps that lookup's answer fields in its public members; callers read the
+// user ID from Hak_ALT_PID. Every lookup waits at most WEB_TIMEOUT_SEC ([LOCAL]) and
+// ends early once Cancel is true.
+class clsHAKSA_BT {
+public:
+    explicit clsHAKSA_BT(Context &ctx);
+
+    QString Hak_HAKBUN;
+    QString Hak_JUMIN_DRBH;
+    QString Hak_JIYEOK_DAEHAK;
+    QString Hak_Name;
+    QString Hak_HAKGWA_IREUM;
+    QString Hak_HAKNYEON;
+    QString Hak_HJST;
+    QString Hak_NAME_ROMAN;
+    QString Hak_ALT_PID;
+    QString Hak_ReturnCode;
+    QString Hak_ReturnMsg;
+    bool Hak_IsOk = false;
+    QString Hak_USERNAME;
+    QString Hak_DEPT_CODE;
+    QString Hak_DEPT_NAME;
+    QString Hak_PAT_TYPE;
+    QString Hak_PAT_NAME;
+    QString Hak_DATE_EXPRD;
+    QString Hak_CARD_ISSUE_CNT;
+    QString Hak_LOAN_CHECK;
+    QString Hak_GENDER_CODE;
+    QString Hak_STATUS_CODE;
+    QString Hak_STATUS_NAME;
+    QString Hak_EXPIRED_DATE;
+    QString Hak_STATE_CODE;
+    QString OK_FULLPATH;
+    QString NO_FULLPATH;
+    QString Hak_URL;
+    bool Cancel = false;
+    QString status;
+    QString Code;
+    QString Description;
+    QString Addition;
+
+    // Mobile ID web checks: true when the service answered "T" + user ID.
+    bool Mobile_WebProc(const QString &tmpUrl, const QString &readData, const QString &accIP);
+    bool Mobile_WebProc_vu(const QString &tmpUrl, const QString &readData, const QString &accIP);
+    bool Mobile_WebProc_원광(const QString &tmpUrl, const QString &readData, const QString &accIP);
+
+    QString UTF8_Encode2(const QByteArray &Data) const;
+    QString byte_to_string(const QByteArray &Data) const;
+
+    // Library user lookups: the outcome is in the members and ctx.WebCheckMsg.
+    void GetWebUser(const QString &tmpUrl, const QString &tmpData, const QString &tmpType = {},
+                    const QString &tmpCode = {});
+    void SetReturnDataIdo(const QDomNodeList &Nodes);
+    void GetWebUserIdo(const QString &tmpUrl, const QString &tmpData, const QString &tmpType = {},
+                       const QString &tmpCode = {});
+
+private:
+    // The GET of a lookup: empty when Cancel ended the wait; throws when the limit did.
+    std::optional<WebAnswer> lookup(const QString &url);
+    bool mobileWebProc(const MobileProc &proc, const QString &tmpUrl, const QString &readData, const QString &accIP);
+    void webUserLookup(bool ido, const QString &url, const QString &tmpData);
+    void concludeWebUser(bool ido, const QString &tmpData);
+    void walkNodes(const QDomNodeList &nodes, int depth);
+    void applyElement(const QDomNode &node);
+
+    Context &m_ctx;
+    QDomDocument m_xml; // the document of the last answer
+};

@@ -1,0 +1,26 @@
+#include "web/web_settings.h"
+
+QString qrAuthServer(const Context &ctx)
+{
+    QString server = ctx.localValue(QStringLiteral("QR_AUTH_URL"), QString::fromLatin1(kDefaultQrAuthUrl));
+    while (server.endsWith(QLatin1Char('/')))
+        server.chop(1);
+    return server;
+}
+
+qint64 webTimeoutMs(const Context &ctx)
+{
+    bool ok = false;
+    const int sec = ctx.localValue(QStringLiteral("WEB_TIMEOUT_SEC")).toInt(&ok);
+    return qint64(ok && sec > 0 ? sec : kDefaultWebTimeoutSec) * 1000;
+}
+
+QString webClientAddress(const Context &ctx)
+{
+    return ctx.localValue(QStringLiteral("WEB_CLIENT_IP"));
+}
+
+QString webClientAddressWonkwang(const Context &ctx)
+{
+    return ctx.localValue(QStringLiteral("WEB_CLIENT_IP_WONKWANG"));
+}

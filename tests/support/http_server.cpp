@@ -1,0 +1,74 @@
+#include "http_server.h"
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+} // namespace
+
+LocalHttpServer::LocalHttpServer()
+{
+    answerAll({});
+    m_server.listen(QHostAddress::LocalHost);
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_server.nextPendingConnection())
+            serve(socket);
+    });
+}
+
+QString LocalHttpServer::base() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+}
+
+void LocalHttpServer::answerAll(const Reply &reply)
+{
+    respond = [reply](const QByteArray &) { return reply; };
+}
+
+void LocalHttpServer::serve(QTcpSocket *socket)
+{
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        // Wait for the whole head; the requests under test have no body.
+        if (!socket->peek(socket->bytesAvailable()).contains("\r\n\r\n"))
+            return;
+        disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        const QByteArray line = socket->readLine().trimmed();
+        socket->readAll();
+        requestLines << line;
+        emit requestArrived(line);
+        const Reply reply = respond(line);
+        QPointer<QTcpSocket> guard(socket);
+        QTimer::singleShot(reply.delayMs, this, [guard, reply] {
+            if (guard)
+                answer(guard, reply);
+        });
+    });
+}
+
+void LocalHttpServer::answer(QTcpSocket *socket, const Reply &reply)
+{
+    if (reply.mode == Reply::Mode::Never)
+        return;
+    if (reply.mode == Reply::Mode::Answer) {
+        socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) +
+                      "\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + reply.body);
+    }
+    socket->disconnectFromHost();
+}
