@@ -1,4 +1,6 @@
-// The tray program: start-up on the core, then the main window with its ports and delivery.
+// The tray program: start-up on the core, then the main window with its ports, the reader
+// channels and delivery.
+#include "channels/barcode_channel.h"
 #include "channels/delivery.h"
 #include "startup/context.h"
 #include "startup/single_instance.h"
@@ -38,6 +40,10 @@ int main(int argc, char *argv[])
     delivery.windowHandle = window.winId();
     window.typeText = [&delivery](const QString &text) { delivery.TypeText(text); };
     instance.onActivate = [&window] { window.mnuSHOW_Click(); };
+
+    BarcodeChannel barcode(ctx, window.comReadBarcode, delivery);
+    QObject::connect(&window.comReadBarcode, &SerialPort::commEvent,
+                     [&barcode](int event) { barcode.comReadBarcode_OnComm(event); });
     QObject::connect(&window, &frmMain::unloaded, &app, &QCoreApplication::quit);
     window.Form_Load();
     return app.exec();

@@ -1,5 +1,6 @@
 // The tray program as a user starts it: first start in an empty home, second start.
 #include "core/ansi_codec.h"
+#include "program_env.h"
 
 #include <QDate>
 #include <QFile>
@@ -10,15 +11,6 @@
 namespace {
 
 const QString kProgram = QStringLiteral(GATEBRIDGE_BIN_DIR "/src/app/gatebridge");
-
-QProcessEnvironment envFor(const QString &home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("GATEBRIDGE_HOME", home);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("GATEBRIDGE_DIALOGS", "stderr");
-    return env;
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -38,7 +30,7 @@ private slots:
         const QString log = home.filePath("gatebridge_" + QDate::currentDate().toString("MMdd") + ".log");
 
         QProcess first;
-        first.setProcessEnvironment(envFor(home.path()));
+        first.setProcessEnvironment(headlessProgramEnv(home.path()));
         first.start(kProgram, {"9", "1"});
         QVERIFY(first.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(readAll(ini).contains(AnsiCodec().encode(QStringLiteral("포트전송=N"))), 10000);
@@ -52,7 +44,7 @@ private slots:
 
         const QDateTime modified = QFileInfo(ini).lastModified();
         QProcess second;
-        second.setProcessEnvironment(envFor(home.path()));
+        second.setProcessEnvironment(headlessProgramEnv(home.path()));
         second.start(kProgram, {"9", "1"});
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 0);
@@ -69,14 +61,14 @@ private slots:
     {
         QTemporaryDir home;
         QProcess crashed;
-        crashed.setProcessEnvironment(envFor(home.path()));
+        crashed.setProcessEnvironment(headlessProgramEnv(home.path()));
         crashed.start(kProgram, {"1"});
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath("TOLVANEX.ini")), 10000);
         crashed.kill();
         QVERIFY(crashed.waitForFinished(5000));
 
         QProcess next;
-        next.setProcessEnvironment(envFor(home.path()));
+        next.setProcessEnvironment(headlessProgramEnv(home.path()));
         next.start(kProgram, {"1"});
         QVERIFY(!next.waitForFinished(1500)); // still running: it took over the lock
         next.terminate();

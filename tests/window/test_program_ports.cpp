@@ -1,6 +1,7 @@
 // The tray program as started at a site: its ports linked to pseudo-terminals through the
 // [LOCAL] device folder, one reader pulled out and plugged back in.
 #include "core/ansi_codec.h"
+#include "program_env.h"
 #include "pty_reader.h"
 
 #include <QDate>
@@ -68,8 +69,7 @@ private slots:
         Program program;
         PtyReader rf(program.devices.path(), 1);
         program.start(QStringLiteral("1,사용안함,0"));
-        QTRY_VERIFY_WITH_TIMEOUT(program.log().contains(QStringLiteral("프로그램이")), 10000);
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(holdsOpen(program.process.processId(), rf.portPath()), 10000);
         rf.unplug();
         QTRY_VERIFY_WITH_TIMEOUT(program.log().contains(QStringLiteral("comReadRF: port lost [")), 5000);
         rf.plugIn();

@@ -1,0 +1,200 @@
+// The barcode channel on a scripted port: framing, cleaning, the cut, the site rules and
+// delivery of what comes out.
+#include "channels/barcode_channel.h"
+#include "channels/delivery.h"
+#include "recording_keystrokes.h"
+#include "scripted_port.h"
+#include "startup/write_log.h"
+#include "temp_home.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+class NoCopyData : public CopyDataSink {
+public:
+    bool send(const QString &, quint64, const CopyDataRecord &) override { return false; }
+};
+
+struct Call {
+    QString input, type;
+};
+
+struct Fixture {
+    TempHome home;
+    ScriptedPort port;
+    RecordingKeystrokeSink keys;
+    NoCopyData copyData;
+    Delivery delivery{home.ctx, {keys, systemKeyLayout()}, copyData};
+    BarcodeChannel channel{home.ctx, port, delivery};
+    QStringList shown;
+    QList<Call> calls;
+
+    explicit Fixture(const QString &site)
+    {
+        home.ctx.settings.LIB_NAME = site;
+        delivery.showResult = [this](ResultBox, const QString &text) { shown << text; };
+        channel.GetNomalizeString = [this](QString &input, const QString &type, QString &) {
+            calls.append({input, type});
+            return QStringLiteral("N:") + input;
+        };
+    }
+    // One receive event for `bytes` arriving in one poll.
+    void read(const QByteArray &bytes)
+    {
+        port.arrive(bytes);
+        channel.comReadBarcode_OnComm(SerialPort::kReceive);
+    }
+    QString log() const
+    {
+        QFile f(logFilePath(home.ctx));
+        return f.open(QIODevice::ReadOnly) ? AnsiCodec().decode(f.readAll()) : QString();
+    }
+};
+
+const QByteArray kFrame("\x02" "12345678\r\n\x03");
+
+} // namespace
+
+class TestBarcodeChannel : public QObject {
+    Q_OBJECT
+private slots:
+    void sites_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("typed");   // what reaches the gate application, Enter as \r
+        QTest::addColumn<QString>("call");    // input type + ":" + input handed to normalization
+        QTest::newRow("site without rule") << "zu" << kFrame << "12345678\r" << "";
+        QTest::newRow("blanks and NUL cleaned") << "zu" << QByteArray("\x02 12\x00" "34 \r\x03", 10) << "1234\r" << "";
+        QTest::newRow("dizi keeps CR LF") << "dizi중앙" << kFrame << "N:12345678\r\n\r" << "BA:12345678\r\n";
+        QTest::newRow("dizi QR") << "dizi" << QByteArray("\x02xseoul0universityx\x03") << "N:xseoul0universityx\r"
+                                 << "MOT:xseoul0universityx";
+        QTest::newRow("zera as RF") << "zera" << kFrame << "N:12345678\r" << "RF:12345678";
+        QTest::newRow("dida mm") << "dida" << QByteArray("\x02" "AmM123\x03") << "N:AmM123\r" << "MOT:AmM123";
+        QTest::newRow("dida card") << "dida" << QByteArray("\x02" "AM12\x03") << "N:AM12\r" << "BA:AM12";
+        QTest::newRow("duze") << "duze" << kFrame << "N:12345678\r" << "BA:12345678";
+        QTest::newRow("prefix is four characters") << "duz" << kFrame << "12345678\r" << "";
+        QTest::newRow("우석 ten digits") << "우석대" << QByteArray("\x02" "1234567890\x03") << "0123456789\r" << "";
+        QTest::newRow("우석 short") << "우석" << QByteArray("12345\x03") << "0000012345\r" << "";
+        QTest::newRow("우석 long") << "우석" << QByteArray("12345678901\x03") << "12345678901\r" << "";
+        QTest::newRow("only control characters") << "zu" << QByteArray("\x02\r\n\x03") << "" << "";
+    }
+    void sites()
+    {
+        QFETCH(QString, site);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, typed);
+        QFETCH(QString, call);
+        Fixture f(site);
+        f.read(bytes);
+        QCOMPARE(f.keys.typed(), typed);
+        QCOMPARE(f.shown, typed.isEmpty() ? QStringList() : QStringList{typed.chopped(1)});
+        QCOMPARE(f.calls.isEmpty() ? QString() : f.calls[0].type + u':' + f.calls[0].input, call);
+    }
+
+    void barcodeCut_data()
+    {
+        QTest::addColumn<QString>("on");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("cut, no site rule") << "Y" << "3" << "4" << "CDEF\r";
+        QTest::newRow("cut past the end") << "Y" << "7" << "9" << "GH\r";
+        QTest::newRow("cut beyond the end delivers nothing") << "Y" << "9" << "2" << "";
+        QTest::newRow("length 0: site rule") << "Y" << "3" << "0" << "N:ABCDEFGH\r";
+        QTest::newRow("start not a number: site rule") << "Y" << "x" << "4" << "N:ABCDEFGH\r";
+        QTest::newRow("switch off") << "N" << "3" << "4" << "N:ABCDEFGH\r";
+    }
+    void barcodeCut()
+    {
+        QFETCH(QString, on);
+        QFETCH(QString, start);
+        QFETCH(QString, length);
+        QFETCH(QString, typed);
+        Fixture f(QStringLiteral("duze"));
+        f.home.ctx.settings.BARCODE_CUT_YN = on;
+        f.home.ctx.settings.BARCODE_CUT_START = start;
+        f.home.ctx.settings.BARCODE_CUT_LENGTH = length;
+        f.read("\x02 ABCDEFGH \x03");
+        QCOMPARE(f.keys.typed(), typed);
+    }
+
+    void framing_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("other sites") << "zu" << 3000;
+        QTest::newRow("dizi") << "dizi" << 1000;
+    }
+    void framing()
+    {
+        QFETCH(QString, site);
+        QFETCH(int, limit);
+        Fixture f(site);
+        // a frame split in three pieces with empty polls between them is one read
+        f.port.arrive("\x02" "12", 0);
+        f.port.arrive("34", 5);
+        f.port.arrive("56\x03", 7);
+        f.channel.comReadBarcode_OnComm(SerialPort::kReceive);
+        QCOMPARE(f.shown.size(), 1);
+        QVERIFY(f.shown[0].endsWith(QLatin1String("123456")));
+
+        // without ETX the read ends at the first empty poll after `limit` empty polls
+        Fixture g(site);
+        g.port.arrive("\x02" "99");
+        g.channel.comReadBarcode_OnComm(SerialPort::kReceive);
+        QCOMPARE(g.port.waits, limit);
+        QCOMPARE(g.port.polls, limit + 1);
+        QVERIFY(g.shown[0].endsWith(QLatin1String("99")));
+    }
+
+    void traceLines()
+    {
+        Fixture f(QStringLiteral("zu"));
+        f.home.ctx.LogMode = LogFlag::Trace;
+        f.read(QByteArray("\x02" "A1\x03"));
+        QVERIFY(f.log().contains(QStringLiteral("] : before Ascbuff=[\x02" "A1\x03]\r\n")));
+        QVERIFY(f.log().contains(QStringLiteral("] : before Hexbuff=[02413103]\r\n")));
+        QVERIFY(f.log().contains(QStringLiteral("] : after buff=[A1]\r\n")));
+        Fixture d(QStringLiteral("dizi"));
+        d.home.ctx.LogMode = LogFlag::Trace;
+        d.read(QByteArray("\x02" "B\x03"));
+        QVERIFY(d.log().contains(QStringLiteral("] : before Barcode buff=[\x02" "B\x03]\r\n")));
+        QVERIFY(d.log().contains(QStringLiteral("] : before Barcode Hexbuff=[024203]\r\n")));
+        QVERIFY(d.log().contains(QStringLiteral("] : after buff=[N:B]\r\n")));
+    }
+
+    void errorsEndTheReadWithALine()
+    {
+        Fixture f(QStringLiteral("zu"));
+        f.home.ctx.LogMode = LogFlag::File;
+        f.home.ctx.settings.S_LOCKER_YN = QStringLiteral("Y");
+        f.read(kFrame); // window message needs "|": shown, not sent
+        QCOMPARE(f.shown, QStringList{QStringLiteral("12345678")});
+        QVERIFY(f.log().endsWith(QStringLiteral("] : comReadBarcode_OnComm: Subscript out of range\r\n")));
+
+        Fixture g(QStringLiteral("duze"));
+        g.home.ctx.LogMode = LogFlag::File;
+        g.channel.GetNomalizeString = nullptr; // a site rule without its normalization refuses
+        g.read(kFrame);
+        QVERIFY(g.shown.isEmpty());
+        QVERIFY(g.log().contains(QStringLiteral("] : comReadBarcode_OnComm: ")));
+    }
+
+    void onlyTheReceiveEventReads()
+    {
+        Fixture f(QStringLiteral("zu"));
+        f.home.ctx.MobileCheckMsg = QStringLiteral("old");
+        f.port.arrive(kFrame);
+        for (int event : {1, 3, 7, 1008})
+            f.channel.comReadBarcode_OnComm(event);
+        QCOMPARE(f.home.ctx.MobileCheckMsg, QString());
+        QCOMPARE(f.port.polls, 0);
+        QVERIFY(f.shown.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBarcodeChannel)
+#include "test_barcode_channel.moc"
