@@ -1,5 +1,6 @@
 #include "startup/startup.h"
 
+#include "core/text_ops.h"
 #include "startup/context.h"
 #include "startup/ini_file.h"
 #include "startup/write_log.h"
@@ -16,7 +17,7 @@ void loadSettings(Context &ctx)
         const QString value = GetINI(file, section, key, QString::fromUtf8(k.defaultValue), ctx.codec);
         if (!WriteINI(file, section, key, value, ctx.codec))
             WriteLog(ctx, QStringLiteral("INI파일에 쓰기가 실패하였습니다. [") + key + u']');
-        ctx.settings.*k.member = value.trimmed();
+        ctx.settings.*k.member = text::trim(value);
     }
 }
 
