@@ -62,6 +62,11 @@ private slots:
         QTest::newRow("not xml") << 200 << QByteArray("<html><body>") << "" << "XML parsing Error !!!";
         QTest::newRow("element missing") << 200 << QByteArray("<root><item><result_code>0</result_code></item></root>")
                                          << "" << "Object variable or With block variable not set(91)";
+        QTest::newRow("elements in a later item") << 200
+                                                 << QByteArray("<root><item><x/></item><item><result_code>0</result_code>"
+                                                               "<result_msg/></item><item><user_code>U7</user_code></item>"
+                                                               "<item><user_code>U8</user_code></item></root>")
+                                                 << "U7" << "";
         QTest::newRow("cut-off utf-8") << 200 << QByteArray("<?xml encoding=\"utf-8\"?><root>\xEA") << ""
                                        << "Subscript out of range(9)";
     }
