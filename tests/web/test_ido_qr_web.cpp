@@ -109,6 +109,17 @@ private slots:
         QCOMPARE(server.requestLines, QList<QByteArray>{line});
     }
 
+    void serverWithoutScheme()
+    {
+        TempHome home;
+        LocalHttpServer server;
+        setUp(home, server);
+        home.ctx.local.insert(QStringLiteral("QR_AUTH_URL"), server.base().mid(int(qstrlen("http://"))));
+        server.answerAll({200, answerXml("0", "", "U1", "utf-8")});
+        QString reply;
+        QCOMPARE(IDO_QR_WEB(home.ctx, QStringLiteral("Q"), reply), QStringLiteral("U1"));
+    }
+
     void traceAndErrorLines()
     {
         TempHome home;
