@@ -31,6 +31,7 @@ QString numberText(double value)
 }
 
 // The request URL; the read's fields are percent-encoded where they would change the URL.
+// `m` is a number the check writes itself ("1E+15"), so it goes out as it is.
 QString mobileUrl(const MobileProc &proc, const QString &tmpUrl, const QString &readData, const QString &accIP)
 {
     const QStringList field = readData.split(QLatin1Char('\n'));
@@ -41,7 +42,7 @@ QString mobileUrl(const MobileProc &proc, const QString &tmpUrl, const QString &
         url += QStringLiteral("&g=") + urlValue(field[0]);
     url += QStringLiteral("&c=") + urlValue(field[1]);
     if (field.size() >= 3)
-        url += QStringLiteral("&m=") + urlValue(numberText(text::number(field[2])));
+        url += QStringLiteral("&m=") + numberText(text::number(field[2]));
     if (field.size() >= 4)
         url += QStringLiteral("&s=") + urlValue(text::left(field[3], 10));
     if (!text::trim(accIP).isEmpty())

@@ -23,14 +23,15 @@ QString byte_to_string(const QByteArray &Data, const AnsiCodec &codec)
 
 namespace {
 
-// The number of bytes of the sequence that `lead` (0x80 or above) starts.
+// The number of bytes of the sequence that `lead` (0x80 or above) starts: bit 0x20 clear
+// gives two, a true four-byte lead (0xF0 to 0xF7) four, any other byte three.
 int sequenceLength(unsigned char lead)
 {
     if (!(lead & 0x20))
         return 2;
-    if (!(lead & 0x10))
-        return 3;
-    return 4;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
+    return 3;
 }
 
 void appendCodePoint(QString &text, char32_t code)

@@ -14,8 +14,9 @@
 QString byte_to_string(const QByteArray &Data, const AnsiCodec &codec);
 
 // UTF-8 decoding (the name is historical: it decodes). Valid UTF-8 gives its characters,
-// four-byte sequences included; a malformed sequence is read by its lead byte's length
-// without checking its continuation bytes, and code points beyond U+10FFFF give U+FFFD.
+// four-byte sequences included. Continuation bytes are not checked: a byte of 0x80 or above
+// with bit 0x20 clear starts two bytes, 0xF0 to 0xF7 four, any other three; code points
+// beyond U+10FFFF give U+FFFD.
 // A sequence cut off by the end of the body throws webError::subscriptOutOfRange().
 QString UTF8_Encode2(const QByteArray &Data);
 

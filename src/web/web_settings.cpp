@@ -5,6 +5,9 @@ QString qrAuthServer(const Context &ctx)
     QString server = ctx.localValue(QStringLiteral("QR_AUTH_URL"), QString::fromLatin1(kDefaultQrAuthUrl));
     while (server.endsWith(QLatin1Char('/')))
         server.chop(1);
+    // "host:port" alone is taken as a plain HTTP server, as the service is.
+    if (!server.contains(QLatin1String("://")))
+        server.prepend(QLatin1String("http://"));
     return server;
 }
 

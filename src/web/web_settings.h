@@ -11,7 +11,8 @@ inline constexpr const char *kDefaultQrAuthUrl = "http://localhost";
 // WEB_TIMEOUT_SEC: how long a lookup of clsHAKSA_BT waits for its answer in all.
 inline constexpr int kDefaultWebTimeoutSec = 30;
 
-// The QR authorization server without a trailing "/".
+// The QR authorization server without a trailing "/"; "http://" is put in front of a value
+// without a scheme.
 QString qrAuthServer(const Context &ctx);
 
 // The wait limit of the class's lookups in milliseconds; a value that is not a whole

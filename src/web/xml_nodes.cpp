@@ -11,14 +11,29 @@ bool loadXML(QDomDocument &doc, const QString &text)
     return bool(doc.setContent(text));
 }
 
+namespace {
+
+// The first element in document order under `node` along `steps` from `step` on.
+QDomElement firstAlong(const QDomNode &node, const QStringList &steps, qsizetype step)
+{
+    for (QDomElement child = node.firstChildElement(steps[step]); !child.isNull();
+         child = child.nextSiblingElement(steps[step])) {
+        if (step + 1 == steps.size())
+            return child;
+        const QDomElement found = firstAlong(child, steps, step + 1);
+        if (!found.isNull())
+            return found;
+    }
+    return {};
+}
+
+} // namespace
+
 QString selectSingleNodeText(const QDomDocument &doc, const QString &path)
 {
-    QDomNode node = doc;
-    for (const QString &name : path.split(QLatin1Char('/'))) {
-        node = node.firstChildElement(name);
-        if (node.isNull())
-            throw webError::objectNotSet();
-    }
+    const QDomElement node = firstAlong(doc, path.split(QLatin1Char('/')), 0);
+    if (node.isNull())
+        throw webError::objectNotSet();
     return nodeText(node);
 }
 

@@ -62,6 +62,11 @@ private slots:
         QTest::newRow("not xml") << 200 << QByteArray("<html><body>") << "" << "XML parsing Error !!!";
         QTest::newRow("element missing") << 200 << QByteArray("<root><item><result_code>0</result_code></item></root>")
                                          << "" << "Object variable or With block variable not set(91)";
+        QTest::newRow("elements in a later item") << 200
+                                                 << QByteArray("<root><item><x/></item><item><result_code>0</result_code>"
+                                                               "<result_msg/></item><item><user_code>U7</user_code></item>"
+                                                               "<item><user_code>U8</user_code></item></root>")
+                                                 << "U7" << "";
         QTest::newRow("cut-off utf-8") << 200 << QByteArray("<?xml encoding=\"utf-8\"?><root>\xEA") << ""
                                        << "Subscript out of range(9)";
     }
@@ -102,6 +107,17 @@ private slots:
         QString reply;
         QCOMPARE(IDO_QR_WEB(home.ctx, qr, reply), QStringLiteral("U1"));
         QCOMPARE(server.requestLines, QList<QByteArray>{line});
+    }
+
+    void serverWithoutScheme()
+    {
+        TempHome home;
+        LocalHttpServer server;
+        setUp(home, server);
+        home.ctx.local.insert(QStringLiteral("QR_AUTH_URL"), server.base().mid(int(qstrlen("http://"))));
+        server.answerAll({200, answerXml("0", "", "U1", "utf-8")});
+        QString reply;
+        QCOMPARE(IDO_QR_WEB(home.ctx, QStringLiteral("Q"), reply), QStringLiteral("U1"));
     }
 
     void traceAndErrorLines()

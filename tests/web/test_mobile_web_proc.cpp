@@ -48,7 +48,8 @@ private slots:
         QTest::newRow("m 15 digits") << "zo" << "G\nC\n123456789012345" << ""
                                      << QByteArray("r=0&t=3&g=G&c=C&m=123456789012345");
         QTest::newRow("m from 1E15 in exponent form") << "zo" << "G\nC\n1234567890123456" << ""
-                                                      << QByteArray("r=0&t=3&g=G&c=C&m=1.23456789012346E%2B15");
+                                                      << QByteArray("r=0&t=3&g=G&c=C&m=1.23456789012346E+15");
+        QTest::newRow("m 1E15") << "zo" << "G\nC\n1000000000000000" << "" << QByteArray("r=0&t=3&g=G&c=C&m=1E+15");
         QTest::newRow("delimiters in the read") << "zo" << "A&x=1\nB#C\n5\nD E?F" << ""
                                                 << QByteArray("r=0&t=3&g=A%26x%3D1&c=B%23C&m=5&s=D%20E%3FF");
     }

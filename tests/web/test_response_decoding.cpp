@@ -34,6 +34,9 @@ private slots:
         QTest::newRow("four bytes") << QByteArray::fromHex("F09F9880") << QString::fromUtf8("\xF0\x9F\x98\x80");
         QTest::newRow("continuation bits unchecked") << QByteArray::fromHex("C341") << QStringLiteral("Á");
         QTest::newRow("beyond U+10FFFF") << QByteArray::fromHex("F7BFBFBF") << QStringLiteral("\uFFFD");
+        QTest::newRow("stray continuation byte with 0x10 set reads three") << QByteArray::fromHex("B1818241")
+                                                                            << QString(QChar(0x1042)) + u'A';
+        QTest::newRow("lead above 0xF7 reads three") << QByteArray::fromHex("F8818241") << QString(QChar(0x8042)) + u'A';
     }
     void utf8()
     {
