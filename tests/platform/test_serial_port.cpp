@@ -119,6 +119,7 @@ private slots:
         reader.unplug();
         QTRY_VERIFY(port->isReopening());
         QVERIFY(!port->isOpen());
+        port->output("to nowhere"); // lost with the device, no error
         QTest::qWait(700); // several reopen attempts while the device is gone
         QCOMPARE(log.size(), 1);
         QVERIFY2(log.at(0).startsWith("comReadRF: port lost ["), qPrintable(log.at(0)));
@@ -135,6 +136,12 @@ private slots:
         reader.unplug();
         QTest::qWait(300);
         QVERIFY(!port->isReopening());
+        try {
+            port->output("forwarded"); // a forwarded result must not vanish unnoticed
+            QFAIL("wrote to a closed port");
+        } catch (const RuntimeError &e) {
+            QCOMPARE(e.code(), 8018);
+        }
     }
 
     void scriptedPortSplitsAndDrops()
