@@ -48,7 +48,7 @@ public:
     quint8 scanCode(QChar c) const override
     {
         const KeyRow *row = m_keys.value(c);
-        return row ? row->scan : 0;
+        return row ? row->scan : 0xFF; // the low byte of the system's "no such key" answer
     }
     bool isUpper(QChar c) const override { return c.isUpper(); }
 

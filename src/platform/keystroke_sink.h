@@ -35,7 +35,7 @@ public:
     virtual ~KeyLayout() = default;
     // The virtual key of the character's key (shift state dropped); 0xFF when none.
     virtual quint8 virtualKey(QChar c) const = 0;
-    // The scan code of the character's key in the OEM code page; 0 when none.
+    // The scan code of the character's key in the OEM code page; 0xFF when none.
     virtual quint8 scanCode(QChar c) const = 0;
     virtual bool isUpper(QChar c) const = 0;
 };

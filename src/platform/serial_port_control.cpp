@@ -89,8 +89,11 @@ qint64 SerialPortControl::inBufferCount()
 
 void SerialPortControl::output(const QByteArray &bytes)
 {
-    if (!m_port.isOpen())
-        return;
+    if (!m_port.isOpen()) {
+        if (isReopening())
+            return; // the device is away: what it would get is lost, as on a pulled cable
+        throw RuntimeError(8018, QStringLiteral("Operation valid only when the port is open"));
+    }
     m_port.write(bytes);
     m_port.flush();
 }

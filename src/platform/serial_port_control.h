@@ -34,6 +34,8 @@ public:
 
     QByteArray input() override;
     qint64 inBufferCount() override;
+    // Throws RuntimeError 8018 on a port that is not open (never opened, failed to open, or
+    // closed); while a lost device waits to reopen the bytes are dropped.
     void output(const QByteArray &bytes) override;
     bool waitForInput(int msecs) override;
     int characterTimeMs() const override { return m_settings.characterTimeMs(); }

@@ -1,8 +1,11 @@
 #include "platform/serial_settings.h"
 
 #include "core/runtime_error.h"
+#include "core/text_ops.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
 
 namespace {
 
@@ -54,10 +57,16 @@ int SerialSettings::characterTimeMs() const
 
 int commPortNumber(const QString &text)
 {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    if (!ok)
+    // The port number property takes what converts to an integer as the settings text
+    // does elsewhere: decimals round half to even, "&H" is hexadecimal.
+    static const QRegularExpression numeric(QStringLiteral(
+        "^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?|&[hH][0-9a-fA-F]+)\\s*$"));
+    if (!numeric.match(text).hasMatch())
         throw RuntimeError::typeMismatch();
+    const double value = std::nearbyint(text::number(text));
+    if (value < -32768 || value > 32767)
+        throw RuntimeError::overflow();
+    const int n = int(value);
     if (n < 1 || n > 255)
         throw RuntimeError(8002, QStringLiteral("Invalid port number"));
     return n;

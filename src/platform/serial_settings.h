@@ -15,8 +15,9 @@ struct SerialSettings {
     int characterTimeMs() const;
 };
 
-// The port number of a CommPort setting. Throws RuntimeError 13 "Type mismatch" when the
-// text is not a number and 8002 "Invalid port number" below 1 or above 255.
+// The port number of a CommPort setting, rounded half to even. Throws RuntimeError 13
+// "Type mismatch" when the text is not a number, 6 "Overflow" past the 16-bit range and
+// 8002 "Invalid port number" below 1 or above 255.
 int commPortNumber(const QString &text);
 
 // The device of port number `n`: COMn on Windows; on Linux the link comN in `deviceDir`

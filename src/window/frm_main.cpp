@@ -94,8 +94,8 @@ void frmMain::Form_Load()
         if (s.S_LOCKER_YN == QLatin1String("Y") && !text::trim(s.WINDOW_NAME).isEmpty())
             setWindowTitle(text::trim(s.WINDOW_NAME));
         cbUseSendPort->setChecked(s.PORT_FORWARD_YN == QLatin1String("Y"));
+        cmdHide_Click(); // reports its own errors; a failed load step above skips it
     });
-    cmdHide_Click();
 }
 
 void frmMain::cmdHide_Click()

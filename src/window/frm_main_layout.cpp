@@ -131,6 +131,7 @@ QWidget *frmMain::buildPortRows()
         row.label = named<QLabel>(box, row.labelName, QString::fromUtf8(row.caption));
         row.combo = named<QComboBox>(box, row.comboName);
         row.combo->setEditable(true);
+        row.combo->setInsertPolicy(QComboBox::NoInsert); // a typed number is not added to the list
         row.combo->setMinimumContentsLength(6);
         row.setLabel = named<QLabel>(box, row.setName, QStringLiteral("Settings"));
         row.setting = named<QLineEdit>(box, row.settingName);

@@ -32,6 +32,8 @@ private slots:
         QTest::newRow("double quote shifted") << "\"" << QList<KeyEvent>{shift(0), key(0xDE, 0x28, 0, '"'), shift(kUp), key(0xDE, 0, kUp, '"')};
         QTest::newRow("hyphen plain") << "-" << QList<KeyEvent>{key(0xBD, 0x0C, 0, '-'), shift(kUp), key(0xBD, 0, kUp, '-')};
         QTest::newRow("apostrophe plain") << "'" << QList<KeyEvent>{key(0xDE, 0x28, 0, '\''), shift(kUp), key(0xDE, 0, kUp, '\'')};
+        QTest::newRow("no key for it") << QStringLiteral("가")
+                                       << QList<KeyEvent>{{0xFF, 0xFF, 0, QChar(0xAC00)}, shift(kUp), {0xFF, 0, kUp, QChar(0xAC00)}};
         QTest::newRow("empty") << "" << QList<KeyEvent>{};
     }
     void typeText()

@@ -32,6 +32,23 @@ private slots:
         QCOMPARE(serialDevicePath(1, QString()), QStringLiteral("/dev/ttyS0"));
     }
 
+    void portNumberConvertsLikeAnInteger_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("number");
+        QTest::newRow("plain") << " 3 " << 3;
+        QTest::newRow("half rounds to even") << "2.5" << 2;
+        QTest::newRow("half rounds up to even") << "1.5" << 2;
+        QTest::newRow("hexadecimal") << "&H0A" << 10;
+        QTest::newRow("exponent") << "1E1" << 10;
+    }
+    void portNumberConvertsLikeAnInteger()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, number);
+        QCOMPARE(commPortNumber(text), number);
+    }
+
     void openErrors_data()
     {
         QTest::addColumn<QString>("commPort");
@@ -39,6 +56,8 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::newRow("port not a number") << "x" << "9600,N,8,1" << 13;
         QTest::newRow("empty port") << "" << "9600,N,8,1" << 13;
+        QTest::newRow("port with trailing text") << "1x" << "9600,N,8,1" << 13;
+        QTest::newRow("port past 16 bits") << "70000" << "9600,N,8,1" << 6;
         QTest::newRow("port 0 is no port") << "0" << "9600,N,8,1" << 8002;
         QTest::newRow("missing device") << "3" << "9600,N,8,1" << 8002;
         QTest::newRow("settings not a list") << "1" << "abc" << 380;
@@ -119,6 +138,7 @@ private slots:
         reader.unplug();
         QTRY_VERIFY(port->isReopening());
         QVERIFY(!port->isOpen());
+        port->output("to nowhere"); // lost with the device, no error
         QTest::qWait(700); // several reopen attempts while the device is gone
         QCOMPARE(log.size(), 1);
         QVERIFY2(log.at(0).startsWith("comReadRF: port lost ["), qPrintable(log.at(0)));
@@ -135,6 +155,12 @@ private slots:
         reader.unplug();
         QTest::qWait(300);
         QVERIFY(!port->isReopening());
+        try {
+            port->output("forwarded"); // a forwarded result must not vanish unnoticed
+            QFAIL("wrote to a closed port");
+        } catch (const RuntimeError &e) {
+            QCOMPARE(e.code(), 8018);
+        }
     }
 
     void scriptedPortSplitsAndDrops()

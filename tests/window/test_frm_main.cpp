@@ -78,6 +78,12 @@ private slots:
         QCOMPARE(f.ini("COM_PORT_BA"), QStringLiteral("3"));
         QCOMPARE(f.ini("SETTING_MO"), QStringLiteral("9600,N,8,1"));
         QCOMPARE(f.ini(QStringLiteral("포트전송")), QStringLiteral("Y"));
+
+        w.cboRfCOM->lineEdit()->clear();
+        QTest::keyClicks(w.cboRfCOM->lineEdit(), QStringLiteral("42"));
+        QTest::keyClick(w.cboRfCOM->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w.cboRfCOM->currentText(), QStringLiteral("42"));
+        QCOMPARE(w.cboRfCOM->count(), 21);
     }
 
     void portsOpenInOrderAndStopAtTheFirstFailure_data()
