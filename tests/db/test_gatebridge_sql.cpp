@@ -114,6 +114,24 @@ private slots:
         QCOMPARE(lines.size(), 4); // with the query runner's SQL and no-data lines
     }
 
+    // Each line once whatever targets the mode names, and before the run's outcome.
+    void logLineOncePerTarget_data()
+    {
+        QTest::addColumn<QString>("mode");
+        for (const char *mode : {"1", "2", "3", "4", "6", "7"})
+            QTest::newRow(mode) << mode;
+    }
+    void logLineOncePerTarget()
+    {
+        QFETCH(QString, mode);
+        const Run r = runTool({"--log-mode", mode, "--query", "DSN=;", "SELECT 1"});
+        QCOMPARE(r.exitCode, 1);
+        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].startsWith(QStringLiteral("RUN_SQL_DSN: ")), qPrintable(r.err));
+        QCOMPARE(lines[0], QStringLiteral("log: ") + lines[1]);
+    }
+
     void badCommandLines_data()
     {
         QTest::addColumn<QStringList>("arguments");
