@@ -82,6 +82,9 @@ private slots:
         QTest::newRow("unknown") << QStringList{} << "U9" << "2|U9^미등록\n";
         QTest::newRow("quote in ID") << QStringList{} << "O'Neil" << "2|O'Neil^정지\n";
         QTest::newRow("injection finds no one") << QStringList{} << "' OR '1'='1" << "2|' OR '1'='1^미등록\n";
+        const QStringList cardSql{"--set", "SQL1=SELECT no, pat, dept, cnt, exp FROM cards WHERE no = #USER_ID#"};
+        QTest::newRow("number ID, placeholder without quotes") << cardSql << "1001" << "1|1001\n";
+        QTest::newRow("widened number ID") << cardSql << "1001 OR 1=1" << "2|1001 OR 1=1^미등록\n";
         QTest::newRow("--set after the file") << QStringList{"--set", "DENY_BLOCK_CODE="} << "U1" << "1|U1\n";
         QTest::newRow("expiry rule") << QStringList{"--set", "USE_EXPRD_DATE=Y", "--set", "EXPRD_DATE_MSG=만료"}
                                      << "U3" << "2|U3^만료\n";
