@@ -1,5 +1,7 @@
 #include "db/sql_text.h"
 
+#include <algorithm>
+
 namespace {
 
 enum class Where { Code, Literal, Identifier, LineComment, BlockComment };
@@ -19,11 +21,18 @@ constexpr Token kTokens[] = {
     {"/*", Where::Code, Where::BlockComment},    {"*/", Where::BlockComment, Where::Code},
 };
 
+// Digits alone are a number wherever they stand, and a site that writes its placeholder
+// without quotes compares with a number.
+bool isDigits(const QString &value)
+{
+    return !value.isEmpty() && std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // The text that stands for the value at a place of the statement.
 QString pasted(Where where, const QString &value, const QString &placeholder)
 {
     switch (where) {
-    case Where::Code: return u'\'' + sqlQuoted(value) + u'\'';
+    case Where::Code: return isDigits(value) ? value : u'\'' + sqlQuoted(value) + u'\'';
     case Where::Literal: return sqlQuoted(value);
     case Where::Identifier: return QString(value).replace(u'"', QStringLiteral("\"\""));
     default: return placeholder; // a comment: nothing reads it, and a line break must not end it

@@ -12,7 +12,8 @@ QString sqlQuoted(const QString &value);
 
 // `sql` with every `placeholder` (such as "#USER_ID#") replaced by `value`. Inside a string
 // literal of `sql` ('...#USER_ID#...') the value goes in as sqlQuoted(value); outside any
-// literal it goes in as a literal of its own, '...', so it can never become SQL either way.
+// literal it goes in as a literal of its own, '...', unless it is digits alone, which go in
+// as they are (a number); so it can never become SQL either way.
 // The scan knows "--" and "/* */" comments (a placeholder there stays as it is) and "..."
 // identifiers (the value goes in with each " doubled); not dialect escapes such as MySQL's
 // backslashes or PostgreSQL's dollar quotes.

@@ -13,6 +13,9 @@ const QStringList &siteTables()
         QStringLiteral("INSERT INTO blocks VALUES ('U1', 'C', 1), ('U1', 'B', 2)"),
         QStringLiteral("INSERT INTO blocks VALUES ('U2', 'B', 1), ('U2', 'A', 2)"),
         QStringLiteral("INSERT INTO blocks VALUES ('O''Neil', 'A', 1)"),
+        // Columns without a type keep numbers as numbers, as some sites' card tables do.
+        QStringLiteral("CREATE TABLE cards (no, pat, dept, cnt, exp)"),
+        QStringLiteral("INSERT INTO cards VALUES (1001, '20', 'EE', 0, '99991231')"),
     };
     return statements;
 }

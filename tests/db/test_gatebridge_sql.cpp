@@ -82,6 +82,9 @@ private slots:
         QTest::newRow("unknown") << QStringList{} << "U9" << "2|U9^미등록\n";
         QTest::newRow("quote in ID") << QStringList{} << "O'Neil" << "2|O'Neil^정지\n";
         QTest::newRow("injection finds no one") << QStringList{} << "' OR '1'='1" << "2|' OR '1'='1^미등록\n";
+        const QStringList cardSql{"--set", "SQL1=SELECT no, pat, dept, cnt, exp FROM cards WHERE no = #USER_ID#"};
+        QTest::newRow("number ID, placeholder without quotes") << cardSql << "1001" << "1|1001\n";
+        QTest::newRow("widened number ID") << cardSql << "1001 OR 1=1" << "2|1001 OR 1=1^미등록\n";
         QTest::newRow("--set after the file") << QStringList{"--set", "DENY_BLOCK_CODE="} << "U1" << "1|U1\n";
         QTest::newRow("expiry rule") << QStringList{"--set", "USE_EXPRD_DATE=Y", "--set", "EXPRD_DATE_MSG=만료"}
                                      << "U3" << "2|U3^만료\n";
@@ -112,6 +115,24 @@ private slots:
         QCOMPARE(lines.first(), QStringLiteral("log: GetUserData Data=[U9]"));
         QCOMPARE(lines.last(), QStringLiteral("log: GetUserData Data False [이용자조회 실패]"));
         QCOMPARE(lines.size(), 4); // with the query runner's SQL and no-data lines
+    }
+
+    // Each line once whatever targets the mode names, and before the run's outcome.
+    void logLineOncePerTarget_data()
+    {
+        QTest::addColumn<QString>("mode");
+        for (const char *mode : {"1", "2", "3", "4", "6", "7"})
+            QTest::newRow(mode) << mode;
+    }
+    void logLineOncePerTarget()
+    {
+        QFETCH(QString, mode);
+        const Run r = runTool({"--log-mode", mode, "--query", "DSN=;", "SELECT 1"});
+        QCOMPARE(r.exitCode, 1);
+        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].startsWith(QStringLiteral("RUN_SQL_DSN: ")), qPrintable(r.err));
+        QCOMPARE(lines[0], QStringLiteral("log: ") + lines[1]);
     }
 
     void badCommandLines_data()

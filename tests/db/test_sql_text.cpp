@@ -16,6 +16,10 @@ private slots:
                                                  << "WHERE id = ''' OR ''1''=''1'";
         QTest::newRow("outside a literal gets its own") << "WHERE id = #USER_ID#" << "1 OR 1=1"
                                                        << "WHERE id = '1 OR 1=1'";
+        QTest::newRow("digits outside a literal stay a number") << "WHERE id = #USER_ID#" << "0012"
+                                                               << "WHERE id = 0012";
+        QTest::newRow("digits with a sign get quotes") << "WHERE id = -#USER_ID#" << "-1" << "WHERE id = -'-1'";
+        QTest::newRow("empty value outside a literal") << "WHERE id = #USER_ID#" << "" << "WHERE id = ''";
         QTest::newRow("inside LIKE pattern") << "WHERE id LIKE '%#USER_ID#%'" << "a'b" << "WHERE id LIKE '%a''b%'";
         QTest::newRow("after a literal with doubled quotes")
             << "WHERE n = 'it''s' AND id = '#USER_ID#'" << "x" << "WHERE n = 'it''s' AND id = 'x'";

@@ -1,6 +1,7 @@
 #include "log_echo.h"
 
 #include "startup/context.h"
+#include "startup/write_log.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,11 +28,14 @@ int LogEcho::show(const MessageBoxRequest &request)
 
 void LogEcho::information(const QString &line)
 {
-    echo(line.trimmed());
+    if (!(m_logMode & LogFlag::MessageBox))
+        echo(line.trimmed());
 }
 
 void echoLogFiles(const Context &ctx)
 {
+    if (ctx.LogMode & (LogFlag::MessageBox | LogFlag::EventLog))
+        return; // already echoed as they came
     const QDir home(ctx.home);
     for (const QString &name : home.entryList({ctx.exeName + QStringLiteral("_*.log")}, QDir::Files, QDir::Time | QDir::Reversed)) {
         QFile f(home.filePath(name));

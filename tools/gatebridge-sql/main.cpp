@@ -17,6 +17,7 @@ namespace {
 int runQuery(Context &ctx, const QString &connection, const QString &sql)
 {
     const SqlRows rows = RUN_SQL_DSN(ctx, connection, sql, -1);
+    echoLogFiles(ctx); // the run's log lines come before its outcome
     if (!ctx.LastErrorText.isEmpty()) {
         std::fprintf(stderr, "RUN_SQL_DSN: %s\n", ctx.LastErrorText.toUtf8().constData());
         return 1;
@@ -32,7 +33,9 @@ int runUser(Context &ctx, const QString &userId, qint16 issueNo)
     UserRecord record;
     record.UserId = userId;
     record.ReadIssueNo = issueNo;
-    QTextStream(stdout) << lockerOutcome(ctx, record) << '\n';
+    const QString outcome = lockerOutcome(ctx, record);
+    echoLogFiles(ctx);
+    QTextStream(stdout) << outcome << '\n';
     return 0;
 }
 
@@ -51,12 +54,10 @@ int main(int argc, char *argv[])
     }
     ctx.home = logHome.path();
     ctx.exeName = QStringLiteral("gatebridge-sql");
-    const auto echo = std::make_shared<LogEcho>();
+    ctx.LogMode = options->logMode.value_or(0);
+    const auto echo = std::make_shared<LogEcho>(ctx.LogMode);
     ctx.dialogs = echo;
     ctx.eventLog = echo;
-    ctx.LogMode = options->logMode.value_or(0);
-    const int status = options->query ? runQuery(ctx, options->query->first, options->query->second)
-                                      : runUser(ctx, *options->userId, options->issueNo);
-    echoLogFiles(ctx);
-    return status;
+    return options->query ? runQuery(ctx, options->query->first, options->query->second)
+                          : runUser(ctx, *options->userId, options->issueNo);
 }
