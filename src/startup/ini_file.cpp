@@ -8,6 +8,8 @@
 namespace {
 
 constexpr qsizetype kMaxValueBytes = 999;
+// A UTF-8 mark that an editor put before the first line: skipped when reading, kept on write.
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 struct IniLine {
     QByteArray text; // without its line end
@@ -26,10 +28,15 @@ QByteArray trimBlanks(const QByteArray &b)
     return b.mid(s, e - s);
 }
 
+qsizetype markSize(const QByteArray &content)
+{
+    return content.startsWith(kUtf8Mark) ? qsizetype(sizeof kUtf8Mark - 1) : 0;
+}
+
 QList<IniLine> splitLines(const QByteArray &content)
 {
     QList<IniLine> lines;
-    qsizetype start = 0;
+    qsizetype start = markSize(content);
     while (start < content.size()) {
         qsizetype nl = content.indexOf('\n', start);
         IniLine line;
@@ -129,9 +136,10 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// New lines follow a file that ends its lines with LF alone; otherwise CR LF.
 QByteArray lineEnd(const QByteArray &content)
 {
-    return content.isEmpty() || content.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+    return content.contains('\n') && !content.contains("\r\n") ? QByteArray("\n") : QByteArray("\r\n");
 }
 
 // Replaces the value of an existing key line, keeping the key's spelling and the blanks
@@ -213,7 +221,7 @@ bool WriteINI(const QString &file, const QString &section, const QString &key, c
     } else {
         insertKey(lines, range, keyLine, eol, codec);
     }
-    const QByteArray after = joinLines(lines);
+    const QByteArray after = before.left(markSize(before)) + joinLines(lines);
     return writeFile(file, after, after != before || !QFileInfo::exists(file));
 }
 

@@ -78,6 +78,40 @@ private slots:
         QCOMPARE(home.read("u.ini"), QByteArray("[KESSARO]\nA=1\nB=2\n"));
     }
 
+    void oddFilesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after"); // once B=2 is written
+        QTest::addColumn<QString>("a");        // what A reads as
+        QTest::newRow("empty") << QByteArray() << QByteArray("[KESSARO]\r\nB=2\r\n") << "d";
+        QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF[KESSARO]\r\nA=1\r\n")
+                                    << QByteArray("\xEF\xBB\xBF[KESSARO]\r\nA=1\r\nB=2\r\n") << "1";
+        QTest::newRow("only a mark") << QByteArray("\xEF\xBB\xBF") << QByteArray("\xEF\xBB\xBF[KESSARO]\r\nB=2\r\n")
+                                     << "d";
+        QTest::newRow("no line end") << QByteArray("[KESSARO]") << QByteArray("[KESSARO]\r\nB=2\r\n") << "d";
+        QTest::newRow("blanks in header") << QByteArray("[ kessaro ]\nA = 1") << QByteArray("[ kessaro ]\nA = 1\nB=2\n")
+                                          << "1";
+        QTest::newRow("line without =") << QByteArray("[KESSARO]\r\nB\r\nA=1\r\n")
+                                        << QByteArray("[KESSARO]\r\nB\r\nA=1\r\nB=2\r\n") << "1";
+        QTest::newRow("binary") << QByteArrayLiteral("[KESSARO]\r\nA=\x00\xFF\x80 \r\n\x01[\r\n")
+                                << QByteArrayLiteral("[KESSARO]\r\nA=\x00\xFF\x80 \r\nB=2\r\n\x01[\r\n") << "";
+    }
+
+    void oddFilesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, a);
+        TempHome home;
+        home.write("o.ini", before);
+        const QString f = home.path("o.ini");
+        if (!a.isEmpty())
+            QCOMPARE(GetINI(f, "KESSARO", "A", "d", cp949), a);
+        QVERIFY(WriteINI(f, "KESSARO", "B", "2", cp949));
+        QCOMPARE(home.read("o.ini"), after);
+        QCOMPARE(GetINI(f, "KESSARO", "B", "d", cp949), QStringLiteral("2"));
+    }
+
     void readOnlyFileFailsEvenForRoot()
     {
         TempHome home;
