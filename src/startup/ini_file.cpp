@@ -130,10 +130,13 @@ QString valueText(const QByteArray &raw, const AnsiCodec &codec)
     return v;
 }
 
-QByteArray readFile(const QString &path)
+// The file's bytes: empty when there is no file, nothing when it exists but cannot be read.
+std::optional<QByteArray> readFile(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (f.open(QIODevice::ReadOnly))
+        return f.readAll();
+    return QFileInfo::exists(path) ? std::nullopt : std::optional(QByteArray());
 }
 
 // New lines follow a file that ends its lines with LF alone; otherwise CR LF.
@@ -195,7 +198,7 @@ bool writeFile(const QString &path, const QByteArray &content, bool changed)
 QString GetINI(const QString &file, const QString &section, const QString &key, const QString &defaultValue,
                const AnsiCodec &codec)
 {
-    const QList<IniLine> lines = splitLines(readFile(file));
+    const QList<IniLine> lines = splitLines(readFile(file).value_or(QByteArray()));
     const auto range = findSection(lines, section, codec);
     const qsizetype at = range.first < 0 ? -1 : findKey(lines, range, key, codec);
     if (at < 0)
@@ -206,7 +209,10 @@ QString GetINI(const QString &file, const QString &section, const QString &key, 
 bool WriteINI(const QString &file, const QString &section, const QString &key, const QString &value,
               const AnsiCodec &codec)
 {
-    const QByteArray before = readFile(file);
+    const std::optional<QByteArray> read = readFile(file);
+    if (!read)
+        return false; // rewriting a file it cannot read would lose everything in it
+    const QByteArray &before = *read;
     QList<IniLine> lines = splitLines(before);
     const QByteArray eol = lineEnd(before);
     const QByteArray keyLine = codec.encode(key) + '=' + codec.encode(value);
@@ -227,7 +233,7 @@ bool WriteINI(const QString &file, const QString &section, const QString &key, c
 
 QHash<QString, QString> readIniSection(const QString &file, const QString &section, const AnsiCodec &codec)
 {
-    const QList<IniLine> lines = splitLines(readFile(file));
+    const QList<IniLine> lines = splitLines(readFile(file).value_or(QByteArray()));
     const auto range = findSection(lines, section, codec);
     QHash<QString, QString> out;
     for (qsizetype i = range.first + 1; range.first >= 0 && i < range.second; ++i)

@@ -4,7 +4,10 @@
 #include "temp_home.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +124,29 @@ private slots:
         QVERIFY(!WriteINI(home.path("r.ini"), "KESSARO", "B", "2", cp949));
         QCOMPARE(home.read("r.ini"), QByteArray("[KESSARO]\r\nA=1\r\n"));
         QVERIFY(!WriteINI(home.path("no/such/dir.ini"), "S", "K", "V", cp949));
+    }
+
+    void unreadableFileIsNotRewritten()
+    {
+        TempHome home;
+        const QByteArray before = "[OTHER]\r\nX=1\r\n";
+        home.write("w.ini", before);
+        const QString f = home.path("w.ini");
+        QFile::setPermissions(f, QFile::WriteOwner); // may be written, not read
+        const bool root = geteuid() == 0;
+        constexpr uid_t nobody = 65534;
+        if (root) { // root reads anything: try it as another user who owns the file
+            QVERIFY(chown(f.toLocal8Bit().constData(), nobody, nobody) == 0);
+            QVERIFY(chmod(QFileInfo(f).path().toLocal8Bit().constData(), 0755) == 0);
+            QVERIFY(seteuid(nobody) == 0);
+        }
+        const bool written = WriteINI(f, "KESSARO", "A", "1", cp949);
+        const QString value = GetINI(f, "OTHER", "X", "d", cp949);
+        if (root)
+            QVERIFY(seteuid(0) == 0);
+        QVERIFY(!written);
+        QCOMPARE(value, QStringLiteral("d"));
+        QCOMPARE(home.read("w.ini"), before);
     }
 
     void firstStartWritesAllKeysInOrder()
