@@ -16,7 +16,8 @@ struct IniLine {
     QByteArray eol;  // "\r\n", "\n" or "" for a last line without one
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// White space as the private-profile functions skip it (a stray CR included).
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 QByteArray trimBlanks(const QByteArray &b)
 {

@@ -96,6 +96,8 @@ private slots:
                                           << "1";
         QTest::newRow("line without =") << QByteArray("[KESSARO]\r\nB\r\nA=1\r\n")
                                         << QByteArray("[KESSARO]\r\nB\r\nA=1\r\nB=2\r\n") << "1";
+        QTest::newRow("stray CR") << QByteArray("[KESSARO]\r\nA=1 \r\r\n") << QByteArray("[KESSARO]\r\nA=1 \r\r\nB=2\r\n")
+                                  << "1";
         QTest::newRow("binary") << QByteArrayLiteral("[KESSARO]\r\nA=\x00\xFF\x80 \r\n\x01[\r\n")
                                 << QByteArrayLiteral("[KESSARO]\r\nA=\x00\xFF\x80 \r\nB=2\r\n\x01[\r\n") << "";
     }
