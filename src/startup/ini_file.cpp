@@ -49,7 +49,7 @@ QList<IniLine> splitLines(const QByteArray &content)
             line.eol = "\n";
             start = nl + 1;
         }
-        if (line.text.endsWith('\r')) {
+        if (!line.eol.isEmpty() && line.text.endsWith('\r')) { // a CR without LF ends no line
             line.text.chop(1);
             line.eol.prepend('\r');
         }

@@ -98,6 +98,8 @@ private slots:
                                         << QByteArray("[KESSARO]\r\nB\r\nA=1\r\nB=2\r\n") << "1";
         QTest::newRow("stray CR") << QByteArray("[KESSARO]\r\nA=1 \r\r\n") << QByteArray("[KESSARO]\r\nA=1 \r\r\nB=2\r\n")
                                   << "1";
+        QTest::newRow("last line ends in CR") << QByteArray("[OTHER]\r\nX=1\r")
+                                              << QByteArray("[OTHER]\r\nX=1\r\r\n[KESSARO]\r\nB=2\r\n") << "d";
         QTest::newRow("binary") << QByteArrayLiteral("[KESSARO]\r\nA=\x00\xFF\x80 \r\n\x01[\r\n")
                                 << QByteArrayLiteral("[KESSARO]\r\nA=\x00\xFF\x80 \r\nB=2\r\n\x01[\r\n") << "";
     }
