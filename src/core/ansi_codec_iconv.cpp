@@ -1,6 +1,7 @@
 // The ANSI codec on iconv (glibc).
 #include "core/ansi_codec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -54,24 +55,6 @@ AnsiCodec::AnsiCodec(QString codePage) : m_codePage(std::move(codePage))
     m_valid = Iconv("UTF-16LE", iconvName(m_codePage)).ok();
 }
 
-QString AnsiCodec::decode(const QByteArray &bytes) const
-{
-    Iconv cd("UTF-16LE", iconvName(m_codePage));
-    QByteArray utf16;
-    const char *in = bytes.constData();
-    const char *end = in + bytes.size();
-    while (in < end) {
-        if (cd.ok())
-            cd.convert(in, end - in, utf16);
-        if (in < end) {
-            // A byte the code page cannot decode: keep it as its escaped character.
-            const char16_t escaped = kEscapeBase + static_cast<unsigned char>(*in++);
-            utf16.append(reinterpret_cast<const char *>(&escaped), 2);
-        }
-    }
-    return QString(reinterpret_cast<const QChar *>(utf16.constData()), utf16.size() / 2);
-}
-
 namespace {
 
 QByteArray encodeOne(QChar c, Iconv &cd)
@@ -88,7 +71,47 @@ QByteArray encodeOne(QChar c, Iconv &cd)
     return out;
 }
 
+// One character of the code page at `p` (one byte, or a lead and a trail byte) appended to
+// `out`, when those bytes convert to exactly one character that converts back to the same
+// bytes; the number of bytes taken, 0 when none qualify. Checking both ways keeps every byte
+// string intact, even where the converter swallows a pair it cannot map.
+qsizetype decodeOne(const char *p, qsizetype avail, Iconv &toText, Iconv &toAnsi, QString &out)
+{
+    for (qsizetype n = 1; n <= std::min<qsizetype>(2, avail); ++n) {
+        QByteArray utf16;
+        const char *in = p;
+        if (toText.convert(in, n, utf16) != 0 || utf16.size() != 2)
+            continue;
+        const QChar c(char16_t(uchar(utf16[0]) | uchar(utf16[1]) << 8));
+        if (!c.isSurrogate() && encodeOne(c, toAnsi) == QByteArray(p, n)) {
+            out += c;
+            return n;
+        }
+    }
+    return 0;
+}
+
 } // namespace
+
+QString AnsiCodec::decode(const QByteArray &bytes) const
+{
+    Iconv toText("UTF-16LE", iconvName(m_codePage));
+    Iconv toAnsi(iconvName(m_codePage), "UTF-16LE");
+    QString out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        qsizetype n = 1;
+        if (b < 0x80) {
+            out += QChar(char16_t(b));
+        } else if (!toText.ok() || (n = decodeOne(bytes.constData() + i, bytes.size() - i, toText, toAnsi, out)) == 0) {
+            out += QChar(char16_t(kEscapeBase + b)); // a byte the code page cannot decode
+            n = 1;
+        }
+        i += n;
+    }
+    return out;
+}
 
 QByteArray AnsiCodec::encode(const QString &text) const
 {

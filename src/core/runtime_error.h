@@ -5,7 +5,7 @@
 
 // The one error mechanism of the code base: a run-time error with a numeric code and a
 // description. Each routine that owns an error handler catches it, stores the description
-// in Context::lastErrorText, writes its error line and returns what it has so far.
+// in Context::LastErrorText, writes its error line and returns what it has so far.
 class RuntimeError : public std::exception {
 public:
     RuntimeError(int code, QString description)

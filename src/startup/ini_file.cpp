@@ -8,13 +8,16 @@
 namespace {
 
 constexpr qsizetype kMaxValueBytes = 999;
+// A UTF-8 mark that an editor put before the first line: skipped when reading, kept on write.
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 struct IniLine {
     QByteArray text; // without its line end
     QByteArray eol;  // "\r\n", "\n" or "" for a last line without one
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// White space as the private-profile functions skip it (a stray CR included).
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 QByteArray trimBlanks(const QByteArray &b)
 {
@@ -26,10 +29,15 @@ QByteArray trimBlanks(const QByteArray &b)
     return b.mid(s, e - s);
 }
 
+qsizetype markSize(const QByteArray &content)
+{
+    return content.startsWith(kUtf8Mark) ? qsizetype(sizeof kUtf8Mark - 1) : 0;
+}
+
 QList<IniLine> splitLines(const QByteArray &content)
 {
     QList<IniLine> lines;
-    qsizetype start = 0;
+    qsizetype start = markSize(content);
     while (start < content.size()) {
         qsizetype nl = content.indexOf('\n', start);
         IniLine line;
@@ -41,7 +49,7 @@ QList<IniLine> splitLines(const QByteArray &content)
             line.eol = "\n";
             start = nl + 1;
         }
-        if (line.text.endsWith('\r')) {
+        if (!line.eol.isEmpty() && line.text.endsWith('\r')) { // a CR without LF ends no line
             line.text.chop(1);
             line.eol.prepend('\r');
         }
@@ -123,15 +131,19 @@ QString valueText(const QByteArray &raw, const AnsiCodec &codec)
     return v;
 }
 
-QByteArray readFile(const QString &path)
+// The file's bytes: empty when there is no file, nothing when it exists but cannot be read.
+std::optional<QByteArray> readFile(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (f.open(QIODevice::ReadOnly))
+        return f.readAll();
+    return QFileInfo::exists(path) ? std::nullopt : std::optional(QByteArray());
 }
 
+// New lines follow a file that ends its lines with LF alone; otherwise CR LF.
 QByteArray lineEnd(const QByteArray &content)
 {
-    return content.isEmpty() || content.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+    return content.contains('\n') && !content.contains("\r\n") ? QByteArray("\n") : QByteArray("\r\n");
 }
 
 // Replaces the value of an existing key line, keeping the key's spelling and the blanks
@@ -187,7 +199,7 @@ bool writeFile(const QString &path, const QByteArray &content, bool changed)
 QString GetINI(const QString &file, const QString &section, const QString &key, const QString &defaultValue,
                const AnsiCodec &codec)
 {
-    const QList<IniLine> lines = splitLines(readFile(file));
+    const QList<IniLine> lines = splitLines(readFile(file).value_or(QByteArray()));
     const auto range = findSection(lines, section, codec);
     const qsizetype at = range.first < 0 ? -1 : findKey(lines, range, key, codec);
     if (at < 0)
@@ -198,7 +210,10 @@ QString GetINI(const QString &file, const QString &section, const QString &key, 
 bool WriteINI(const QString &file, const QString &section, const QString &key, const QString &value,
               const AnsiCodec &codec)
 {
-    const QByteArray before = readFile(file);
+    const std::optional<QByteArray> read = readFile(file);
+    if (!read)
+        return false; // rewriting a file it cannot read would lose everything in it
+    const QByteArray &before = *read;
     QList<IniLine> lines = splitLines(before);
     const QByteArray eol = lineEnd(before);
     const QByteArray keyLine = codec.encode(key) + '=' + codec.encode(value);
@@ -213,13 +228,13 @@ bool WriteINI(const QString &file, const QString &section, const QString &key, c
     } else {
         insertKey(lines, range, keyLine, eol, codec);
     }
-    const QByteArray after = joinLines(lines);
+    const QByteArray after = before.left(markSize(before)) + joinLines(lines);
     return writeFile(file, after, after != before || !QFileInfo::exists(file));
 }
 
 QHash<QString, QString> readIniSection(const QString &file, const QString &section, const AnsiCodec &codec)
 {
-    const QList<IniLine> lines = splitLines(readFile(file));
+    const QList<IniLine> lines = splitLines(readFile(file).value_or(QByteArray()));
     const auto range = findSection(lines, section, codec);
     QHash<QString, QString> out;
     for (qsizetype i = range.first + 1; range.first >= 0 && i < range.second; ++i)

@@ -13,7 +13,8 @@
 QString GetINI(const QString &file, const QString &section, const QString &key,
                const QString &defaultValue, const AnsiCodec &codec);
 
-// False when the file could not be written. A file without any write permission bit counts
+// False when the file could not be written, or exists but could not be read (it is then
+// left alone rather than rewritten from nothing). A file without any write permission bit counts
 // as read-only, as the read-only attribute does on Windows, even for the superuser.
 bool WriteINI(const QString &file, const QString &section, const QString &key,
               const QString &value, const AnsiCodec &codec);

@@ -39,6 +39,12 @@ private slots:
         QCOMPARE(codec.decode(bytes).left(2), QStringLiteral("가x"));
         QCOMPARE(codec.encode(codec.decode(bytes)), bytes);
         QCOMPARE(codec.encode(QStringLiteral("€😀")), QByteArray::fromHex("A2E6") + "?");
+        QByteArray pairs; // every lead byte with every trail byte; A2 E8 is one iconv swallows
+        for (int lead = 0x80; lead < 0x100; ++lead)
+            for (int trail = 0; trail < 0x100; ++trail)
+                pairs += QByteArray(1, char(lead)) + char(trail) + 'p';
+        QCOMPARE(codec.encode(codec.decode(pairs)), pairs);
+        QCOMPARE(codec.decode(QByteArray::fromHex("A2E870")).right(1), QStringLiteral("p"));
     }
 
     void hexToText_data()

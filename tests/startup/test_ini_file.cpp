@@ -4,7 +4,10 @@
 #include "temp_home.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +81,44 @@ private slots:
         QCOMPARE(home.read("u.ini"), QByteArray("[KESSARO]\nA=1\nB=2\n"));
     }
 
+    void oddFilesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after"); // once B=2 is written
+        QTest::addColumn<QString>("a");        // what A reads as
+        QTest::newRow("empty") << QByteArray() << QByteArray("[KESSARO]\r\nB=2\r\n") << "d";
+        QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF[KESSARO]\r\nA=1\r\n")
+                                    << QByteArray("\xEF\xBB\xBF[KESSARO]\r\nA=1\r\nB=2\r\n") << "1";
+        QTest::newRow("only a mark") << QByteArray("\xEF\xBB\xBF") << QByteArray("\xEF\xBB\xBF[KESSARO]\r\nB=2\r\n")
+                                     << "d";
+        QTest::newRow("no line end") << QByteArray("[KESSARO]") << QByteArray("[KESSARO]\r\nB=2\r\n") << "d";
+        QTest::newRow("blanks in header") << QByteArray("[ kessaro ]\nA = 1") << QByteArray("[ kessaro ]\nA = 1\nB=2\n")
+                                          << "1";
+        QTest::newRow("line without =") << QByteArray("[KESSARO]\r\nB\r\nA=1\r\n")
+                                        << QByteArray("[KESSARO]\r\nB\r\nA=1\r\nB=2\r\n") << "1";
+        QTest::newRow("stray CR") << QByteArray("[KESSARO]\r\nA=1 \r\r\n") << QByteArray("[KESSARO]\r\nA=1 \r\r\nB=2\r\n")
+                                  << "1";
+        QTest::newRow("last line ends in CR") << QByteArray("[OTHER]\r\nX=1\r")
+                                              << QByteArray("[OTHER]\r\nX=1\r\r\n[KESSARO]\r\nB=2\r\n") << "d";
+        QTest::newRow("binary") << QByteArrayLiteral("[KESSARO]\r\nA=\x00\xFF\x80 \r\n\x01[\r\n")
+                                << QByteArrayLiteral("[KESSARO]\r\nA=\x00\xFF\x80 \r\nB=2\r\n\x01[\r\n") << "";
+    }
+
+    void oddFilesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, a);
+        TempHome home;
+        home.write("o.ini", before);
+        const QString f = home.path("o.ini");
+        if (!a.isEmpty())
+            QCOMPARE(GetINI(f, "KESSARO", "A", "d", cp949), a);
+        QVERIFY(WriteINI(f, "KESSARO", "B", "2", cp949));
+        QCOMPARE(home.read("o.ini"), after);
+        QCOMPARE(GetINI(f, "KESSARO", "B", "d", cp949), QStringLiteral("2"));
+    }
+
     void readOnlyFileFailsEvenForRoot()
     {
         TempHome home;
@@ -87,6 +128,29 @@ private slots:
         QVERIFY(!WriteINI(home.path("r.ini"), "KESSARO", "B", "2", cp949));
         QCOMPARE(home.read("r.ini"), QByteArray("[KESSARO]\r\nA=1\r\n"));
         QVERIFY(!WriteINI(home.path("no/such/dir.ini"), "S", "K", "V", cp949));
+    }
+
+    void unreadableFileIsNotRewritten()
+    {
+        TempHome home;
+        const QByteArray before = "[OTHER]\r\nX=1\r\n";
+        home.write("w.ini", before);
+        const QString f = home.path("w.ini");
+        QFile::setPermissions(f, QFile::WriteOwner); // may be written, not read
+        const bool root = geteuid() == 0;
+        constexpr uid_t nobody = 65534;
+        if (root) { // root reads anything: try it as another user who owns the file
+            QVERIFY(chown(f.toLocal8Bit().constData(), nobody, nobody) == 0);
+            QVERIFY(chmod(QFileInfo(f).path().toLocal8Bit().constData(), 0755) == 0);
+            QVERIFY(seteuid(nobody) == 0);
+        }
+        const bool written = WriteINI(f, "KESSARO", "A", "1", cp949);
+        const QString value = GetINI(f, "OTHER", "X", "d", cp949);
+        if (root)
+            QVERIFY(seteuid(0) == 0);
+        QVERIFY(!written);
+        QCOMPARE(value, QStringLiteral("d"));
+        QCOMPARE(home.read("w.ini"), before);
     }
 
     void firstStartWritesAllKeysInOrder()
