@@ -8,21 +8,10 @@
 #include "platform/serial_port.h"
 #include "startup/write_log.h"
 
-#include <climits>
-#include <cmath>
 
 namespace {
 
 const QString kStx(QChar(2)), kEtx(QChar(3)), kCr(QChar(13)), kLf(QChar(10)), kNul(QChar(0));
-
-// A setting read as a whole number for a cut; a value past the integer range is an error.
-qsizetype wholeNumber(double value)
-{
-    const double rounded = std::nearbyint(value);
-    if (rounded > INT_MAX || rounded < INT_MIN)
-        throw RuntimeError::overflow();
-    return static_cast<qsizetype>(rounded);
-}
 
 // Site 우석's numbers are ten digits: a ten-character read loses its last character for a
 // leading "0", a shorter one is padded with zeros in front.
@@ -80,7 +69,7 @@ void BarcodeChannel::handleRead()
         const Settings &s = m_ctx.settings;
         const double start = text::number(s.BARCODE_CUT_START), length = text::number(s.BARCODE_CUT_LENGTH);
         if (s.BARCODE_CUT_YN == QLatin1String("Y") && start > 0 && length > 0) {
-            buffer = text::substring(buffer, wholeNumber(start), wholeNumber(length));
+            buffer = text::substring(buffer, text::toInt32(start), text::toInt32(length));
         } else {
             buffer = siteRule(buffer);
             if (traceOn(m_ctx))

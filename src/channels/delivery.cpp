@@ -5,16 +5,11 @@
 #include "platform/serial_port.h"
 #include "startup/write_log.h"
 
-#include <cmath>
-
 namespace {
 
 quint32 statusNumber(const QString &field)
 {
-    const double value = std::nearbyint(text::number(field));
-    if (value < -2147483648.0 || value > 2147483647.0)
-        throw RuntimeError::overflow();
-    return quint32(qint32(value));
+    return quint32(text::toInt32(text::number(field)));
 }
 
 } // namespace

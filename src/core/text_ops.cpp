@@ -3,6 +3,7 @@
 #include "core/runtime_error.h"
 
 #include <cmath>
+#include <limits>
 
 namespace text {
 
@@ -145,13 +146,35 @@ double number(const QString &s)
     return ok && std::isfinite(v) ? v : 0;
 }
 
+namespace {
+
+template <typename Int> Int roundTo(double value)
+{
+    const double r = std::nearbyint(value); // the default rounding mode rounds halves to even
+    if (!(r >= std::numeric_limits<Int>::min() && r <= std::numeric_limits<Int>::max()))
+        throw RuntimeError::overflow();
+    return static_cast<Int>(r);
+}
+
+} // namespace
+
+qint16 toInt16(double value)
+{
+    return roundTo<qint16>(value);
+}
+
+qint32 toInt32(double value)
+{
+    return roundTo<qint32>(value);
+}
+
 qint16 number16(const QString &s, qint16 fallback)
 {
-    // Rounded half to even, as a conversion to a 16-bit integer does.
-    const double v = std::nearbyint(number(s));
-    if (v < -32768 || v > 32767)
+    try {
+        return toInt16(number(s));
+    } catch (const RuntimeError &) {
         return fallback;
-    return static_cast<qint16>(v);
+    }
 }
 
 } // namespace text

@@ -28,6 +28,11 @@ QString trim(const QString &s);
 // signed 16-bit value, up to FFFFFFFF as a signed 32-bit one). 0 when `s` begins with none.
 double number(const QString &s);
 
+// `value` rounded half to even, as a conversion to an integer does; throws
+// RuntimeError::overflow() outside the type's range.
+qint16 toInt16(double value);
+qint32 toInt32(double value);
+
 // number(s) rounded half to even when it fits the signed 16-bit range, else `fallback`.
 qint16 number16(const QString &s, qint16 fallback = 0);
 

@@ -4,9 +4,6 @@
 
 // Conversions of database texts to the record's 16-bit numbers, rounding halves to even.
 
-// `value` rounded; throws RuntimeError::overflow() outside the signed 16-bit range.
-qint16 roundToInt16(double value);
-
 // The number the trimmed text begins with (0 when none), as text::number reads it, rounded.
 qint16 leadingInt16(const QString &text);
 

@@ -5,7 +5,6 @@
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <cmath>
 
 namespace {
 
@@ -63,10 +62,7 @@ int commPortNumber(const QString &text)
         "^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?|&[hH][0-9a-fA-F]+)\\s*$"));
     if (!numeric.match(text).hasMatch())
         throw RuntimeError::typeMismatch();
-    const double value = std::nearbyint(text::number(text));
-    if (value < -32768 || value > 32767)
-        throw RuntimeError::overflow();
-    const int n = int(value);
+    const int n = text::toInt16(text::number(text));
     if (n < 1 || n > 255)
         throw RuntimeError(8002, QStringLiteral("Invalid port number"));
     return n;

@@ -91,6 +91,17 @@ private slots:
         QCOMPARE(text::number16(QStringLiteral("99999999999"), 3), qint16(3));
         QCOMPARE(text::number16(QStringLiteral("8.5")), qint16(8));
         QCOMPARE(text::number16(QStringLiteral("9.5")), qint16(10));
+        QCOMPARE(text::toInt32(2147483647.4), 2147483647);
+        QCOMPARE(text::toInt32(-2.5), -2);
+        for (auto convert : std::initializer_list<std::function<void()>>{
+                 [] { text::toInt16(32767.5); }, [] { text::toInt32(2147483648.0); }, [] { text::toInt32(qQNaN()); }}) {
+            try {
+                convert();
+                QFAIL("no overflow");
+            } catch (const RuntimeError &e) {
+                QCOMPARE(e.code(), 6);
+            }
+        }
     }
 };
 
