@@ -1,20 +1,61 @@
 #include "channels/barcode_channel.h"
 
 #include "channels/delivery.h"
-#include "channels/read_until_etx.h"
+#include "channels/read_limits.h"
 #include "core/byte_text.h"
 #include "core/runtime_error.h"
+#include "core/site_match.h"
 #include "core/text_ops.h"
 #include "platform/serial_port.h"
+#include "startup/error_shell.h"
 #include "startup/write_log.h"
-
 
 namespace {
 
 const QString kStx(QChar(2)), kEtx(QChar(3)), kCr(QChar(13)), kLf(QChar(10)), kNul(QChar(0));
 
+using Rule = QString (*)(BarcodeChannel &, QString &);
+
+// How a site's read is cleaned before its rule: `Cleaned` drops CR, LF, STX, ETX, NUL and
+// outer blanks and lets the barcode cut replace the rule; `RawText` drops only STX and ETX.
+enum class Cleaning { Cleaned, RawText };
+
+struct BarcodeRow {
+    SiteMatch match;
+    int limit;         // empty polls before a read without ETX ends
+    Cleaning cleaning;
+    Rule rule;         // null: the cleaned buffer is the result
+};
+
+QString asCard(BarcodeChannel &c, QString &b) { return c.normalize(b, QStringLiteral("BA")); }
+QString asRfCard(BarcodeChannel &c, QString &b) { return c.normalize(b, QStringLiteral("RF")); }
+// a mobile QR code carries "MM" at positions 2-3 (either case), a library card does not
+QString didaQrOrCard(BarcodeChannel &c, QString &b)
+{
+    const bool qr = text::substring(b, 2, 2).toUpper() == QLatin1String("MM");
+    return c.normalize(b, qr ? QStringLiteral("MOT") : QStringLiteral("BA"));
+}
+// a mobile QR code shown to the barcode reader carries the university's tag
+QString diziQrOrCard(BarcodeChannel &c, QString &b)
+{
+    const bool qr = b.contains(QLatin1String("seoul0university"));
+    return c.normalize(b, qr ? QStringLiteral("MOT") : QStringLiteral("BA"));
+}
+
+// clang-format off
+const BarcodeRow kBarcodeRows[] = {
+    // match                 limit  cleaning           rule
+    {{{"dizi"}},             1000,  Cleaning::RawText, diziQrOrCard},  // keeps CR, LF, blanks; no cut
+    {{{"zera"}},             3000,  Cleaning::Cleaned, asRfCard},      // RF card numbers as barcodes
+    {{{"dida"}},             3000,  Cleaning::Cleaned, didaQrOrCard},
+    {{{"duze"}},             3000,  Cleaning::Cleaned, asCard},
+    {SiteMatch::any(),       3000,  Cleaning::Cleaned, nullptr},
+};
+// clang-format on
+
 // Site 우석's numbers are ten digits: a ten-character read loses its last character for a
 // leading "0", a shorter one is padded with zeros in front.
+const SiteMatch kWooseok{{"우석"}};
 QString wooseokNumber(QString buffer)
 {
     buffer = text::remove(text::trim(buffer), {kCr, kLf, kStx, kEtx});
@@ -23,10 +64,20 @@ QString wooseokNumber(QString buffer)
     return buffer.size() < 10 ? buffer.rightJustified(10, u'0') : buffer;
 }
 
+// The barcode cut of the settings: a start and length both above 0 with the switch on.
+bool cutBarcode(const Settings &s, QString &buffer)
+{
+    const double start = text::number(s.BARCODE_CUT_START), length = text::number(s.BARCODE_CUT_LENGTH);
+    if (s.BARCODE_CUT_YN != QLatin1String("Y") || start <= 0 || length <= 0)
+        return false;
+    buffer = text::substring(buffer, text::toInt32(start), text::toInt32(length));
+    return true;
+}
+
 } // namespace
 
 BarcodeChannel::BarcodeChannel(Context &ctx, SerialPort &port, Delivery &delivery)
-    : m_ctx(ctx), m_port(port), m_delivery(delivery)
+    : m_ctx(ctx), m_port(port), m_delivery(delivery), m_frames(maxReadBytes(ctx))
 {
 }
 
@@ -35,78 +86,40 @@ void BarcodeChannel::comReadBarcode_OnComm(int commEvent)
     m_ctx.MobileCheckMsg.clear();
     if (commEvent != SerialPort::kReceive)
         return;
-    try {
-        handleRead();
-    } catch (const RuntimeError &e) {
-        WriteLog(m_ctx, QStringLiteral("comReadBarcode_OnComm: ") + e.description());
-    }
+    do
+        runGuarded(m_ctx, QStringLiteral("comReadBarcode_OnComm"), [this] { handleRead(); }, ErrorRecord::LineOnly);
+    while (m_frames.hasPending());
 }
 
 void BarcodeChannel::handleRead()
 {
-    const QString site = m_ctx.settings.LIB_NAME;
-    const bool dizi = text::left(site, 4) == QLatin1String("dizi");
-    const ReadBuffer read = ReadUntilEtx(m_port, dizi ? 1000 : 3000);
+    const BarcodeRow &row = *siteRow(kBarcodeRows, m_ctx.settings.LIB_NAME);
+    const ReadBuffer read = m_frames.read(m_port, {FrameSpec::End::Etx, row.limit});
+    if (refuseTooLong(m_ctx, read, QStringLiteral("comReadBarcode_OnComm")))
+        return;
     QString buffer = read.text;
     const QString hex = BytesToHex(read.bytes);
-    if (dizi) {
-        if (traceOn(m_ctx)) {
-            WriteLog(m_ctx, QStringLiteral("before Barcode buff=[") + buffer + u']');
-            WriteLog(m_ctx, QStringLiteral("before Barcode Hexbuff=[") + hex + u']');
-        }
+    if (row.cleaning == Cleaning::RawText) {
+        trace(m_ctx, QStringLiteral("before Barcode buff=[") + buffer + u']');
+        trace(m_ctx, QStringLiteral("before Barcode Hexbuff=[") + hex + u']');
         buffer = text::remove(buffer, {kStx, kEtx});
-        // a mobile QR code shown to the barcode reader
-        const bool qr = buffer.contains(QLatin1String("seoul0university"));
-        buffer = normalize(buffer, qr ? QStringLiteral("MOT") : QStringLiteral("BA"));
-        if (traceOn(m_ctx))
-            WriteLog(m_ctx, QStringLiteral("after buff=[") + buffer + u']');
+        buffer = row.rule(*this, buffer);
+        trace(m_ctx, QStringLiteral("after buff=[") + buffer + u']');
     } else {
-        if (traceOn(m_ctx)) {
-            WriteLog(m_ctx, QStringLiteral("before Ascbuff=[") + buffer + u']');
-            WriteLog(m_ctx, QStringLiteral("before Hexbuff=[") + hex + u']');
-        }
+        trace(m_ctx, QStringLiteral("before Ascbuff=[") + buffer + u']');
+        trace(m_ctx, QStringLiteral("before Hexbuff=[") + hex + u']');
         buffer = text::trim(text::remove(buffer, {kCr, kLf, kStx, kEtx, kNul}));
-        const Settings &s = m_ctx.settings;
-        const double start = text::number(s.BARCODE_CUT_START), length = text::number(s.BARCODE_CUT_LENGTH);
-        if (s.BARCODE_CUT_YN == QLatin1String("Y") && start > 0 && length > 0) {
-            buffer = text::substring(buffer, text::toInt32(start), text::toInt32(length));
-        } else {
-            buffer = siteRule(buffer);
-            if (traceOn(m_ctx))
-                WriteLog(m_ctx, QStringLiteral("after buff=[") + buffer + u']');
+        if (!cutBarcode(m_ctx.settings, buffer)) {
+            if (row.rule)
+                buffer = row.rule(*this, buffer);
+            trace(m_ctx, QStringLiteral("after buff=[") + buffer + u']');
         }
     }
     if (buffer.isEmpty())
         return;
-    if (text::left(site, 2) == QStringLiteral("우석"))
+    if (kWooseok.matches(m_ctx.settings.LIB_NAME))
         buffer = wooseokNumber(buffer);
     m_delivery.DeliverResult(buffer, ResultBox::Barcode);
-}
-
-// The barcode rule of the site (first four characters of LIB_NAME); first match wins.
-QString BarcodeChannel::siteRule(QString buffer)
-{
-    struct Row {
-        const char *site;
-        QString (*rule)(BarcodeChannel &, QString &);
-    };
-    static const Row rows[] = {
-        // RF card numbers printed as barcodes
-        {"zera", [](BarcodeChannel &c, QString &b) { return c.normalize(b, QStringLiteral("RF")); }},
-        // mobile QR codes carry "MM" at positions 2-3 (either case), library cards do not
-        {"dida",
-         [](BarcodeChannel &c, QString &b) {
-             const bool qr = text::substring(b, 2, 2).toUpper() == QLatin1String("MM");
-             return c.normalize(b, qr ? QStringLiteral("MOT") : QStringLiteral("BA"));
-         }},
-        // library card barcodes, normalized by the site's rule
-        {"duze", [](BarcodeChannel &c, QString &b) { return c.normalize(b, QStringLiteral("BA")); }},
-    };
-    const QString prefix = text::left(m_ctx.settings.LIB_NAME, 4);
-    for (const Row &row : rows)
-        if (prefix == QString::fromUtf8(row.site))
-            return row.rule(*this, buffer);
-    return buffer;
 }
 
 QString BarcodeChannel::normalize(QString &buffer, const QString &inputType)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/read_frame.h"
+
 #include <QString>
 #include <functional>
 
@@ -24,12 +26,14 @@ public:
     // The communication event of the barcode port.
     void comReadBarcode_OnComm(int commEvent);
 
+    // Hands a read to the site normalization with `inputType`; the buffer becomes its result.
+    QString normalize(QString &buffer, const QString &inputType);
+
 private:
     void handleRead();
-    QString siteRule(QString buffer);
-    QString normalize(QString &buffer, const QString &inputType);
 
     Context &m_ctx;
     SerialPort &m_port;
     Delivery &m_delivery;
+    FrameReader m_frames;
 };

@@ -18,7 +18,7 @@ CopyDataFields CopyDataFields::of(const QString &result)
 {
     const QStringList fields = result.split(u'|');
     if (fields.size() < 2)
-        throw RuntimeError(9, QStringLiteral("Subscript out of range"));
+        throw RuntimeError::subscriptOutOfRange();
     return {text::trim(fields[0]), text::trim(fields[1])};
 }
 

@@ -19,6 +19,12 @@ public:
     static RuntimeError invalidArgument() { return {5, QStringLiteral("Invalid procedure call or argument")}; }
     static RuntimeError typeMismatch() { return {13, QStringLiteral("Type mismatch")}; }
     static RuntimeError overflow() { return {6, QStringLiteral("Overflow")}; }
+    // An index past the end of an array or a split text.
+    static RuntimeError subscriptOutOfRange() { return {9, QStringLiteral("Subscript out of range")}; }
+    // A value read from an object that is not there (an element an answer does not have).
+    static RuntimeError objectNotSet() { return {91, QStringLiteral("Object variable or With block variable not set")}; }
+    // A recursion deeper than any real input needs.
+    static RuntimeError outOfStackSpace() { return {28, QStringLiteral("Out of stack space")}; }
 
 private:
     int m_code;

@@ -1,6 +1,6 @@
 #include "db/check_block_code.h"
 
-#include "db/caught_error.h"
+#include "core/caught_error.h"
 #include "db/list_part.h"
 #include "db/run_sql_dsn.h"
 #include "db/sql_text.h"

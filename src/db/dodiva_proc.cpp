@@ -1,7 +1,7 @@
 #include "db/dodiva_proc.h"
 
 #include "core/text_ops.h"
-#include "db/caught_error.h"
+#include "core/caught_error.h"
 #include "db/db_timeouts.h"
 #include "db/int16_value.h"
 #include "db/odbc.h"

@@ -1,6 +1,6 @@
 #include "db/get_user_data.h"
 
-#include "db/caught_error.h"
+#include "core/caught_error.h"
 #include "db/int16_value.h"
 #include "db/run_sql_dsn.h"
 #include "db/sql_text.h"

@@ -4,17 +4,11 @@
 
 #include <QStringList>
 
-// The error of reading a part that a split or a row array does not have.
-inline RuntimeError subscriptOutOfRange()
-{
-    return {9, QStringLiteral("Subscript out of range")};
-}
-
 // Part `index` (from 0) of a split text; throws subscriptOutOfRange() when there is none.
 inline QString listPart(const QStringList &parts, qsizetype index)
 {
     if (index < 0 || index >= parts.size())
-        throw subscriptOutOfRange();
+        throw RuntimeError::subscriptOutOfRange();
     return parts[index];
 }
 

@@ -1,7 +1,7 @@
 #include "db/run_sql_dsn.h"
 
 #include "core/runtime_error.h"
-#include "db/caught_error.h"
+#include "core/caught_error.h"
 #include "db/db_timeouts.h"
 #include "db/list_part.h"
 #include "startup/write_log.h"
@@ -15,7 +15,7 @@ constexpr int kNoCommandText = 3708;
 QString SqlRows::text(qsizetype column, qsizetype row) const
 {
     if (column < 0 || column >= columnCount() || row < 0 || row >= rowCount())
-        throw subscriptOutOfRange();
+        throw RuntimeError::subscriptOutOfRange();
     return odbc::valueText(columns[column][row]);
 }
 

@@ -16,7 +16,7 @@ struct SqlRows {
     qsizetype columnCount() const { return columns.size(); }
     qsizetype rowCount() const { return columns.isEmpty() ? 0 : columns.first().size(); }
     // The text of field [column][row]; a NULL reads as the empty text. Throws
-    // subscriptOutOfRange() for a field the rows do not have.
+    // RuntimeError::subscriptOutOfRange() for a field the rows do not have.
     QString text(qsizetype column, qsizetype row) const;
 };
 

@@ -1,7 +1,7 @@
 #include "identify/deny_pat_check.h"
 
 #include "core/text_ops.h"
-#include "db/caught_error.h"
+#include "core/caught_error.h"
 #include "db/list_part.h"
 #include "startup/write_log.h"
 

@@ -17,6 +17,13 @@ void WriteLog(Context &ctx, const QString &message);
 // True when detailed trace lines are wanted (LogMode exactly 9).
 inline bool traceOn(const Context &ctx) { return ctx.LogMode == LogFlag::Trace; }
 
+// Writes a detailed trace line: only in logging mode 9.
+inline void trace(Context &ctx, const QString &line)
+{
+    if (traceOn(ctx))
+        WriteLog(ctx, line);
+}
+
 // The arguments of a command line: separated by blanks, tabs or commas, no quoting, at
 // most `maxArgs` of them.
 QStringList SplitCommandLine(const QString &commandLine, int maxArgs = 10);

@@ -36,7 +36,7 @@ QString mobileUrl(const MobileProc &proc, const QString &tmpUrl, const QString &
 {
     const QStringList field = readData.split(QLatin1Char('\n'));
     if (field.size() < 2)
-        throw webError::subscriptOutOfRange();
+        throw RuntimeError::subscriptOutOfRange();
     QString url = tmpUrl + QStringLiteral("?r=0&t=") + QLatin1String(proc.t);
     if (proc.sendsG)
         url += QStringLiteral("&g=") + urlValue(field[0]);

@@ -60,7 +60,7 @@ QString UTF8_Encode2(const QByteArray &Data)
         }
         const int length = sequenceLength(lead);
         if (i + length > Data.size())
-            throw webError::subscriptOutOfRange();
+            throw RuntimeError::subscriptOutOfRange();
         char32_t code = lead & kLeadMask[length];
         for (int k = 1; k < length; ++k)
             code = (code << 6) | (static_cast<unsigned char>(Data[i + k]) & 0x3F);

@@ -17,7 +17,7 @@ QString byte_to_string(const QByteArray &Data, const AnsiCodec &codec);
 // four-byte sequences included. Continuation bytes are not checked: a byte of 0x80 or above
 // with bit 0x20 clear starts two bytes, 0xF0 to 0xF7 four, any other three; code points
 // beyond U+10FFFF give U+FFFD.
-// A sequence cut off by the end of the body throws webError::subscriptOutOfRange().
+// A sequence cut off by the end of the body throws RuntimeError::subscriptOutOfRange().
 QString UTF8_Encode2(const QByteArray &Data);
 
 // The text of an answer body: `text` becomes the ANSI decoding and then, when that says

@@ -83,7 +83,7 @@ void clsHAKSA_BT::walkNodes(const QDomNodeList &nodes, int depth)
 {
     try {
         if (depth > kMaxDepth)
-            throw webError::outOfStackSpace();
+            throw RuntimeError::outOfStackSpace();
         for (int i = 0; i < nodes.size(); ++i) {
             const QDomNode node = nodes.at(i);
             applyElement(node);

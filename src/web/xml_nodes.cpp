@@ -33,7 +33,7 @@ QString selectSingleNodeText(const QDomDocument &doc, const QString &path)
 {
     const QDomElement node = firstAlong(doc, path.split(QLatin1Char('/')), 0);
     if (node.isNull())
-        throw webError::objectNotSet();
+        throw RuntimeError::objectNotSet();
     return nodeText(node);
 }
 

@@ -1,4 +1,4 @@
-#include "db/caught_error.h"
+#include "core/caught_error.h"
 
 #include "core/runtime_error.h"
 
