@@ -35,12 +35,19 @@ public:
     std::function<void(ResultBox, const QString &)> showResult;
     // The main window's handle, sent as wParam.
     quint64 windowHandle = 0;
+    // The system beep a rule sounds when it rejects a read; wired by the program.
+    std::function<void()> beep;
 
     // Nothing for an empty result. Throws what SendCopyData throws; the channel's handler
     // catches it.
     void DeliverResult(const QString &result, ResultBox box);
     void SendCopyData(const QString &result);
     void TypeText(const QString &text);
+    void Beep() const
+    {
+        if (beep)
+            beep();
+    }
 
 private:
     Context &m_ctx;

@@ -1,55 +1,29 @@
 // The barcode channel on a scripted port: framing, cleaning, the cut, the site rules and
 // delivery of what comes out.
 #include "channels/barcode_channel.h"
-#include "channels/delivery.h"
-#include "recording_keystrokes.h"
-#include "scripted_port.h"
+#include "channel_rig.h"
+#include "frame_bytes.h"
 #include "startup/write_log.h"
-#include "temp_home.h"
 
-#include <QFile>
 #include <QTest>
 
 namespace {
 
-class NoCopyData : public CopyDataSink {
-public:
-    bool send(const QString &, quint64, const CopyDataRecord &) override { return false; }
-};
+struct Fixture : ChannelRig {
+    BarcodeChannel channel{ctx, port, delivery};
 
-struct Call {
-    QString input, type;
-};
-
-struct Fixture {
-    TempHome home;
-    ScriptedPort port;
-    RecordingKeystrokeSink keys;
-    NoCopyData copyData;
-    Delivery delivery{home.ctx, {keys, systemKeyLayout()}, copyData};
-    BarcodeChannel channel{home.ctx, port, delivery};
-    QStringList shown;
-    QList<Call> calls;
-
-    explicit Fixture(const QString &site)
-    {
-        home.ctx.settings.LIB_NAME = site;
-        delivery.showResult = [this](ResultBox, const QString &text) { shown << text; };
-        channel.GetNomalizeString = [this](QString &input, const QString &type, QString &) {
-            calls.append({input, type});
-            return QStringLiteral("N:") + input;
-        };
-    }
+    explicit Fixture(const QString &site) : ChannelRig(site) { channel.GetNomalizeString = normalizerSpy(QStringLiteral("N:")); }
     // One receive event for `bytes` arriving in one poll.
     void read(const QByteArray &bytes)
     {
         port.arrive(bytes);
         channel.comReadBarcode_OnComm(SerialPort::kReceive);
     }
-    QString log() const
+    // The log, each line between line feeds.
+    QString log() const { return u'\n' + logLines().join(u'\n') + u'\n'; }
+    QString call(int i = 0) const
     {
-        QFile f(logFilePath(home.ctx));
-        return f.open(QIODevice::ReadOnly) ? AnsiCodec().decode(f.readAll()) : QString();
+        return normalizeCalls.size() > i ? normalizeCalls[i].type + u':' + normalizeCalls[i].input : QString();
     }
 };
 
@@ -89,9 +63,9 @@ private slots:
         QFETCH(QString, call);
         Fixture f(site);
         f.read(bytes);
-        QCOMPARE(f.keys.typed(), typed);
+        QCOMPARE(f.typed(), typed);
         QCOMPARE(f.shown, typed.isEmpty() ? QStringList() : QStringList{typed.chopped(1)});
-        QCOMPARE(f.calls.isEmpty() ? QString() : f.calls[0].type + u':' + f.calls[0].input, call);
+        QCOMPARE(f.call(), call);
     }
 
     void barcodeCut_data()
@@ -118,7 +92,7 @@ private slots:
         f.home.ctx.settings.BARCODE_CUT_START = start;
         f.home.ctx.settings.BARCODE_CUT_LENGTH = length;
         f.read("\x02 ABCDEFGH \x03");
-        QCOMPARE(f.keys.typed(), typed);
+        QCOMPARE(f.typed(), typed);
     }
 
     void framing_data()
@@ -150,20 +124,64 @@ private slots:
         QVERIFY(g.shown[0].endsWith(QLatin1String("99")));
     }
 
+    // Frames that arrive in one chunk are reads of their own; bytes after the end that begin
+    // no frame stay with the read.
+    void framesArrivingTogether_data()
+    {
+        QTest::addColumn<QByteArrayList>("chunks");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("two framed reads") << QByteArrayList{frameBytes("<STX>111<ETX><STX>222<ETX>")} << "111\r222\r";
+        QTest::newRow("two reads without STX") << QByteArrayList{frameBytes("111<ETX>222<ETX>")} << "111\r222\r";
+        QTest::newRow("a read and the start of the next")
+            << QByteArrayList{frameBytes("<STX>333<ETX><STX>44"), frameBytes("4<ETX>")} << "333\r444\r";
+        QTest::newRow("CR LF after the end stay") << QByteArrayList{frameBytes("<STX>555<ETX><CR><LF>")} << "555\r";
+        QTest::newRow("a partial without its end ends at the limit")
+            << QByteArrayList{frameBytes("<STX>6<ETX><STX>77")} << "6\r77\r";
+    }
+    void framesArrivingTogether()
+    {
+        QFETCH(QByteArrayList, chunks);
+        QFETCH(QString, typed);
+        Fixture f(QStringLiteral("zu"));
+        for (const QByteArray &chunk : chunks)
+            f.port.arrive(chunk, 3);
+        f.channel.comReadBarcode_OnComm(SerialPort::kReceive);
+        QCOMPARE(f.typed(), typed);
+    }
+
+    void aReadEndsAtItsTerminator()
+    {
+        Fixture f(QStringLiteral("zu"));
+        f.read(frameBytes("<STX>12<ETX>"));
+        QCOMPARE(f.port.waits, 0);
+        QCOMPARE(f.typed(), QStringLiteral("12\r"));
+    }
+
+    void overlongReadIsNotTyped()
+    {
+        Fixture f(QStringLiteral("zu"));
+        f.home.ctx.LogMode = LogFlag::File;
+        f.read(QByteArray(5000, '7'));
+        QCOMPARE(f.typed(), QString());
+        QVERIFY(f.log().contains(QStringLiteral("\ncomReadBarcode_OnComm: read too long [")));
+        f.read(frameBytes("<STX>8<ETX>")); // the next read is itself again
+        QCOMPARE(f.typed(), QStringLiteral("8\r"));
+    }
+
     void traceLines()
     {
         Fixture f(QStringLiteral("zu"));
         f.home.ctx.LogMode = LogFlag::Trace;
         f.read(QByteArray("\x02" "A1\x03"));
-        QVERIFY(f.log().contains(QStringLiteral("] : before Ascbuff=[\x02" "A1\x03]\r\n")));
-        QVERIFY(f.log().contains(QStringLiteral("] : before Hexbuff=[02413103]\r\n")));
-        QVERIFY(f.log().contains(QStringLiteral("] : after buff=[A1]\r\n")));
+        QVERIFY(f.log().contains(QStringLiteral("\nbefore Ascbuff=[\x02" "A1\x03]\n")));
+        QVERIFY(f.log().contains(QStringLiteral("\nbefore Hexbuff=[02413103]\n")));
+        QVERIFY(f.log().contains(QStringLiteral("\nafter buff=[A1]\n")));
         Fixture d(QStringLiteral("dizi"));
         d.home.ctx.LogMode = LogFlag::Trace;
         d.read(QByteArray("\x02" "B\x03"));
-        QVERIFY(d.log().contains(QStringLiteral("] : before Barcode buff=[\x02" "B\x03]\r\n")));
-        QVERIFY(d.log().contains(QStringLiteral("] : before Barcode Hexbuff=[024203]\r\n")));
-        QVERIFY(d.log().contains(QStringLiteral("] : after buff=[N:B]\r\n")));
+        QVERIFY(d.log().contains(QStringLiteral("\nbefore Barcode buff=[\x02" "B\x03]\n")));
+        QVERIFY(d.log().contains(QStringLiteral("\nbefore Barcode Hexbuff=[024203]\n")));
+        QVERIFY(d.log().contains(QStringLiteral("\nafter buff=[N:B]\n")));
     }
 
     void errorsEndTheReadWithALine()
@@ -173,14 +191,14 @@ private slots:
         f.home.ctx.settings.S_LOCKER_YN = QStringLiteral("Y");
         f.read(kFrame); // window message needs "|": shown, not sent
         QCOMPARE(f.shown, QStringList{QStringLiteral("12345678")});
-        QVERIFY(f.log().endsWith(QStringLiteral("] : comReadBarcode_OnComm: Subscript out of range\r\n")));
+        QVERIFY(f.log().endsWith(QStringLiteral("\ncomReadBarcode_OnComm: Subscript out of range\n")));
 
         Fixture g(QStringLiteral("duze"));
         g.home.ctx.LogMode = LogFlag::File;
         g.channel.GetNomalizeString = nullptr; // a site rule without its normalization refuses
         g.read(kFrame);
         QVERIFY(g.shown.isEmpty());
-        QVERIFY(g.log().contains(QStringLiteral("] : comReadBarcode_OnComm: ")));
+        QVERIFY(g.log().contains(QStringLiteral("\ncomReadBarcode_OnComm: ")));
     }
 
     void onlyTheReceiveEventReads()

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "channels/delivery.h"
+#include "recording_copy_data.h"
+#include "recording_keystrokes.h"
+#include "scripted_port.h"
+#include "temp_home.h"
+
+#include <QStringList>
+
+// Everything a reader channel touches, recorded: a scratch home with its Context (site set,
+// fixed clock), the reader's scripted port (what the channel writes back lands in
+// port.written), the mobile reader's port as the target of serial forwarding, delivery with
+// recording keystrokes, copy-data and beep, the result boxes shown, the calls of the site
+// normalization, and the log lines of the run.
+struct ChannelRig {
+    explicit ChannelRig(const QString &site);
+
+    struct NormalizeCall {
+        QString input, type, raw;
+    };
+    // A stand-in for the site normalization: records each call and returns `prefix` + input
+    // (the input itself when the prefix is empty).
+    std::function<QString(QString &, const QString &, QString &)> normalizerSpy(const QString &prefix = {});
+
+    // What reached the gate application as keystrokes, Enter as "\r".
+    QString typed() const { return keys.typed(); }
+    // The log file's lines of this run, without their date and time.
+    QStringList logLines() const;
+
+    TempHome home;
+    Context &ctx = home.ctx;
+    ScriptedPort port;
+    ScriptedPort forwardPort;
+    RecordingKeystrokeSink keys;
+    RecordingCopyDataSink copyData;
+    Delivery delivery{home.ctx, {keys, systemKeyLayout()}, copyData};
+    QStringList shown;
+    int beeps = 0;
+    QList<NormalizeCall> normalizeCalls;
+};
