@@ -1,6 +1,6 @@
 #include "db/check_block_code.h"
 
-#include "core/caught_error.h"
+#include "startup/error_shell.h"
 #include "db/list_part.h"
 #include "db/run_sql_dsn.h"
 #include "db/sql_text.h"
@@ -21,21 +21,18 @@ std::optional<QString> blockMessage(const QStringList &entries, const QString &c
 
 bool findBlock(Context &ctx, UserRecord &record, const QString &sql, const QString &connection)
 {
-    if (traceOn(ctx))
-        WriteLog(ctx, QStringLiteral("CheckBlockCode Start !"));
+    trace(ctx, QStringLiteral("CheckBlockCode Start !"));
     const QStringList entries = settingEntries(ctx.settings.DENY_BLOCK_CODE, u',');
     const QString query = pasteSqlValue(sql, QStringLiteral("#USER_ID#"), record.DbUserId);
     const SqlRows rows = queryRows(ctx, connection, query, -1);
     for (qsizetype row = 0; row < rows.rowCount(); ++row) {
         if (const auto message = blockMessage(entries, rows.text(0, row))) {
             record.Msg = *message;
-            if (traceOn(ctx))
-                WriteLog(ctx, QStringLiteral("CheckBlockCode True End !"));
+            trace(ctx, QStringLiteral("CheckBlockCode True End !"));
             return true;
         }
     }
-    if (traceOn(ctx))
-        WriteLog(ctx, QStringLiteral("CheckBlockCode False End !"));
+    trace(ctx, QStringLiteral("CheckBlockCode False End !"));
     return false;
 }
 
@@ -43,11 +40,8 @@ bool findBlock(Context &ctx, UserRecord &record, const QString &sql, const QStri
 
 bool CheckBlockCode(Context &ctx, UserRecord &record, const QString &sql, const QString &connection)
 {
-    try {
-        return findBlock(ctx, record, sql, connection);
-    } catch (...) {
-        ctx.LastErrorText = caughtErrorDescription();
-    }
-    WriteLog(ctx, QStringLiteral("CheckBlockCode UnHandled Err Msg=[") + ctx.LastErrorText + u']');
-    return false;
+    bool blocked = false;
+    runGuarded(ctx, {QStringLiteral("CheckBlockCode UnHandled Err Msg=["), QStringLiteral("]")},
+               [&] { blocked = findBlock(ctx, record, sql, connection); });
+    return blocked;
 }

@@ -1,7 +1,8 @@
 #include "db/dodiva_proc.h"
 
+#include "core/site_match.h"
 #include "core/text_ops.h"
-#include "core/caught_error.h"
+#include "startup/error_shell.h"
 #include "db/db_timeouts.h"
 #include "db/int16_value.h"
 #include "db/odbc.h"
@@ -26,10 +27,11 @@ const QStringList &outputNames()
 const int kOutputSizes[] = {15, 15, 15, 15, 15, 15, 100, 100, 100};
 
 // The campus that runs the procedure without the schema prefix and under its own place code.
-bool isComputingCentre(const QString &libName)
-{
-    return libName.contains(QStringLiteral("rariruv")) || libName.contains(QStringLiteral("dizi교전산"));
-}
+const SiteMatch kComputingCentre{{}, {}, {"rariruv", "dizi교전산"}};
+// The campus whose database wakes with a plain "select 1".
+const SiteMatch kPlainProbe{{}, {}, {"dizi전산"}};
+
+bool isComputingCentre(const QString &libName) { return kComputingCentre.matches(libName); }
 
 QString procedureName(const QString &libName)
 {
@@ -38,8 +40,7 @@ QString procedureName(const QString &libName)
 
 QString probeSql(const QString &libName)
 {
-    return libName.contains(QStringLiteral("dizi전산")) ? QStringLiteral("select 1")
-                                                       : QStringLiteral("select * from dual");
+    return kPlainProbe.matches(libName) ? QStringLiteral("select 1") : QStringLiteral("select * from dual");
 }
 
 QString category(const QString &cardKind)
@@ -91,16 +92,13 @@ QStringList callCardCheck(Context &ctx, const odbc::Connection &db, const UserRe
 {
     const QString libName = ctx.settings.LIB_NAME;
     odbc::Statement command(db);
-    if (traceOn(ctx))
-        WriteLog(ctx, QStringLiteral("Dodiva_Proc Execute Start !"));
+    trace(ctx, QStringLiteral("Dodiva_Proc Execute Start !"));
     const auto outputs = command.call(procedureName(libName), parameters(libName, record));
-    if (traceOn(ctx))
-        WriteLog(ctx, QStringLiteral("Dodiva_Proc Execute End   !"));
+    trace(ctx, QStringLiteral("Dodiva_Proc Execute End   !"));
     QStringList values;
     for (const QString &name : outputNames()) {
         values << text::trim(odbc::valueText(outputs.value(name)));
-        if (traceOn(ctx))
-            WriteLog(ctx, QStringLiteral("Dodiva_Proc OUTPUT%1=").arg(values.size()) + values.last());
+        trace(ctx, QStringLiteral("Dodiva_Proc OUTPUT%1=").arg(values.size()) + values.last());
     }
     return values;
 }
@@ -121,40 +119,23 @@ bool fillRecord(UserRecord &record, const QStringList &out)
     return valid;
 }
 
-void logError(Context &ctx, const QString &prefix)
-{
-    ctx.LastErrorText = caughtErrorDescription();
-    WriteLog(ctx, prefix + ctx.LastErrorText);
-}
-
 } // namespace
 
 bool Dodiva_Proc(Context &ctx, UserRecord &record, const QString &connection)
 {
     std::unique_ptr<odbc::Connection> db;
-    try {
-        if (traceOn(ctx))
-            WriteLog(ctx, QStringLiteral("Dodiva_Proc: Start !"));
+    const bool connected = runGuarded(ctx, u"Dodiva_Proc", [&] {
+        trace(ctx, QStringLiteral("Dodiva_Proc: Start !"));
         db = std::make_unique<odbc::Connection>(dbTimeouts(ctx));
-    } catch (...) {
-        logError(ctx, QStringLiteral("Dodiva_Proc: "));
+    }) && runGuarded(ctx, u"Dodiva_Proc:OPEN_ERR", [&] { db->open(connection); });
+    if (!connected)
         return false;
-    }
-    try {
-        db->open(connection);
-    } catch (...) {
-        logError(ctx, QStringLiteral("Dodiva_Proc:OPEN_ERR: "));
-        return false;
-    }
     probe(*db, ctx.settings.LIB_NAME);
-    try {
-        const bool valid = fillRecord(record, callCardCheck(ctx, *db, record));
+    bool valid = false;
+    runGuarded(ctx, u"Dodiva_Proc:DB_ERR", [&] {
+        valid = fillRecord(record, callCardCheck(ctx, *db, record));
         db.reset();
-        if (traceOn(ctx))
-            WriteLog(ctx, QStringLiteral("Dodiva_Proc: End !"));
-        return valid;
-    } catch (...) {
-        logError(ctx, QStringLiteral("Dodiva_Proc:DB_ERR: "));
-        return false;
-    }
+        trace(ctx, QStringLiteral("Dodiva_Proc: End !"));
+    });
+    return valid;
 }

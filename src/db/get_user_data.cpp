@@ -1,6 +1,6 @@
 #include "db/get_user_data.h"
 
-#include "core/caught_error.h"
+#include "startup/error_shell.h"
 #include "db/int16_value.h"
 #include "db/run_sql_dsn.h"
 #include "db/sql_text.h"
@@ -38,16 +38,14 @@ bool passesRules(const Context &ctx, UserRecord &record)
 
 bool lookUp(Context &ctx, UserRecord &record, const QString &sql, const QString &connection)
 {
-    if (traceOn(ctx))
-        WriteLog(ctx, QStringLiteral("GetUserData Data=[") + record.UserId + u']');
+    trace(ctx, QStringLiteral("GetUserData Data=[") + record.UserId + u']');
     if (connection.isEmpty() || sql.isEmpty()) {
         WriteLog(ctx, QStringLiteral("GetUserData Handled Err Msg=[조회구문 또는 데이터베이스접속정보 없음.]"));
         return false;
     }
     const SqlRows rows = RUN_SQL_DSN(ctx, connection, pasteSqlValue(sql, QStringLiteral("#USER_ID#"), record.UserId), -1);
     if (rows.isEmpty()) {
-        if (traceOn(ctx))
-            WriteLog(ctx, QStringLiteral("GetUserData Data False [이용자조회 실패]"));
+        trace(ctx, QStringLiteral("GetUserData Data False [이용자조회 실패]"));
         record.Msg = ctx.settings.UNIDENTIFIED_MSG;
         return false;
     }
@@ -59,11 +57,8 @@ bool lookUp(Context &ctx, UserRecord &record, const QString &sql, const QString 
 
 bool GetUserData(Context &ctx, UserRecord &record, const QString &sql, const QString &connection)
 {
-    try {
-        return lookUp(ctx, record, sql, connection);
-    } catch (...) {
-        ctx.LastErrorText = caughtErrorDescription();
-    }
-    WriteLog(ctx, QStringLiteral("GetUserData UnHandled Err Msg=[") + ctx.LastErrorText + u']');
-    return false;
+    bool found = false;
+    runGuarded(ctx, {QStringLiteral("GetUserData UnHandled Err Msg=["), QStringLiteral("]")},
+               [&] { found = lookUp(ctx, record, sql, connection); });
+    return found;
 }

@@ -1,7 +1,7 @@
 #include "db/run_sql_dsn.h"
 
 #include "core/runtime_error.h"
-#include "core/caught_error.h"
+#include "startup/error_shell.h"
 #include "db/db_timeouts.h"
 #include "db/list_part.h"
 #include "startup/write_log.h"
@@ -42,16 +42,12 @@ SqlRows queryRows(const Context &ctx, const QString &connection, const QString &
 
 SqlRows RUN_SQL_DSN(Context &ctx, const QString &connection, const QString &sql, int rowLimit)
 {
-    try {
-        if (traceOn(ctx))
-            WriteLog(ctx, QStringLiteral("RUN_SQL_DSN: SQL=[") + sql + u']');
-        SqlRows rows = queryRows(ctx, connection, sql, rowLimit);
-        if (rows.isEmpty() && traceOn(ctx))
-            WriteLog(ctx, QStringLiteral("RUN_SQL_DSN: 데이타가 존재하지 않습니다."));
-        return rows;
-    } catch (...) {
-        ctx.LastErrorText = caughtErrorDescription();
-    }
-    WriteLog(ctx, QStringLiteral("RUN_SQL_DSN: ") + ctx.LastErrorText);
-    return {};
+    SqlRows rows;
+    runGuarded(ctx, u"RUN_SQL_DSN", [&] {
+        trace(ctx, QStringLiteral("RUN_SQL_DSN: SQL=[") + sql + u']');
+        rows = queryRows(ctx, connection, sql, rowLimit);
+        if (rows.isEmpty())
+            trace(ctx, QStringLiteral("RUN_SQL_DSN: 데이타가 존재하지 않습니다."));
+    });
+    return rows;
 }

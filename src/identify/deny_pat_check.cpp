@@ -1,7 +1,7 @@
 #include "identify/deny_pat_check.h"
 
 #include "core/text_ops.h"
-#include "core/caught_error.h"
+#include "startup/error_shell.h"
 #include "db/list_part.h"
 #include "startup/write_log.h"
 
@@ -29,11 +29,7 @@ bool findDeniedType(const Context &ctx, UserRecord &record, bool &denied)
 bool DenyPatCheck(Context &ctx, UserRecord &record)
 {
     bool denied = false;
-    try {
-        return findDeniedType(ctx, record, denied);
-    } catch (...) {
-        ctx.LastErrorText = caughtErrorDescription();
-        WriteLog(ctx, QStringLiteral("DenyPatCheck Err Msg=[") + ctx.LastErrorText + u']');
-    }
+    runGuarded(ctx, {QStringLiteral("DenyPatCheck Err Msg=["), QStringLiteral("]")},
+               [&] { findDeniedType(ctx, record, denied); });
     return denied;
 }

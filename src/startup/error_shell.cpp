@@ -3,7 +3,7 @@
 #include "core/caught_error.h"
 #include "startup/write_log.h"
 
-bool runGuarded(Context &ctx, const QString &where, const std::function<void()> &body, ErrorRecord record)
+bool runGuarded(Context &ctx, const ErrorLine &line, const std::function<void()> &body, ErrorRecord record)
 {
     try {
         body();
@@ -12,7 +12,7 @@ bool runGuarded(Context &ctx, const QString &where, const std::function<void()> 
         const QString description = caughtErrorDescription();
         if (record == ErrorRecord::LastErrorText)
             ctx.LastErrorText = description;
-        WriteLog(ctx, where + QStringLiteral(": ") + description);
+        WriteLog(ctx, line.prefix + description + line.suffix);
         return false;
     }
 }
