@@ -35,22 +35,36 @@ struct DefaultRow {
     const char *typeIfFalse; // null: no call, the buffer is the result
 };
 
+// The tests, on the read as the row's cleaning leaves it.
+bool always(const QString &) { return true; }
+bool startsSW(const QString &b) { return upper(b, 2) == u"SW"; }
+bool mmAt2(const QString &b) { return text::substring(b, 2, 2).toUpper() == u"MM"; }
+bool startsSY(const QString &b) { return upper(b, 2) == u"SY"; }
+bool startsJJ(const QString &b) { return upper(b, 2) == u"JJ"; }
+bool starts_HU(const QString &b) { return upper(b, 3) == u"_HU"; }
+bool startsSYOrLong(const QString &b) { return startsSY(b) || b.size() > 30; }
+bool starts_KW(const QString &b) { return upper(b, 3) == u"_KW"; }
+bool startsStx_CJ(const QString &b) { return b.startsWith(ctl::STX + QStringLiteral("_CJ")); }
+bool startsKH(const QString &b) { return b.startsWith(u"KH"); } // upper case only
+bool starts_SW(const QString &b) { return upper(b, 3) == u"_SW" || upper(b, 4) == ctl::STX + QStringLiteral("_SW"); }
+bool longerThan30(const QString &b) { return b.size() > 30; }
+
 // clang-format off
 const DefaultRow kDefaultRows[] = {
-    // match          cleaning                           test                                                                  true   false
-    {{{"zera"}},      Cleaning::None,               [](const QString &) { return true; },                                      "MO",  nullptr},
-    {{{"zare"}},      Cleaning::None,               [](const QString &b) { return upper(b, 2) == u"SW"; },                     "MOT", "BA"},
-    {{{"dida"}},      Cleaning::None,               [](const QString &b) { return text::substring(b, 2, 2).toUpper() == u"MM"; }, "MOT", "BA"},
-    {{{"dizu"}},      Cleaning::None,               [](const QString &b) { return upper(b, 2) == u"SY"; },                     "MOT", nullptr},
-    {{{"zu대학"}},    Cleaning::None,               [](const QString &b) { return upper(b, 2) == u"JJ"; },                     "MOT", "BA"},
-    {{{"dovu"}},      Cleaning::FramingAndLineEnds, [](const QString &b) { return upper(b, 3) == u"_HU"; },                    "MOT", "BA"},
-    {{{"vaze"}},      Cleaning::FramingAndLineEnds, [](const QString &b) { return upper(b, 2) == u"SY" || b.size() > 30; },    "MOT", "BA"},
-    {{{"dado"}},      Cleaning::FramingAndLineEnds, [](const QString &b) { return upper(b, 3) == u"_KW"; },                    "MOT", nullptr},
-    {{{"davi"}},      Cleaning::None,               [](const QString &b) { return b.startsWith(ctl::STX + QStringLiteral("_CJ")); }, "MO", "BA"},
-    {{{"vuvu"}},      Cleaning::None,               [](const QString &b) { return b.startsWith(u"KH"); },                      "MO",  "BA"},  // case counts
-    {{{"zaza"}},      Cleaning::None,               [](const QString &b) { return upper(b, 3) == u"_SW" || upper(b, 4) == ctl::STX + QStringLiteral("_SW"); }, "MO", "BA"},
-    {{{"rudo"}},      Cleaning::None,               [](const QString &b) { return b.size() > 30; },                           "MO",  "BA"},
-    {SiteMatch::any(), Cleaning::None,              nullptr,                                                                   nullptr, nullptr},
+    // match           cleaning                      test            true   false
+    {{{"zera"}},       Cleaning::None,               always,         "MO",  nullptr},
+    {{{"zare"}},       Cleaning::None,               startsSW,       "MOT", "BA"},
+    {{{"dida"}},       Cleaning::None,               mmAt2,          "MOT", "BA"},
+    {{{"dizu"}},       Cleaning::None,               startsSY,       "MOT", nullptr},
+    {{{"zu대학"}},     Cleaning::None,               startsJJ,       "MOT", "BA"},
+    {{{"dovu"}},       Cleaning::FramingAndLineEnds, starts_HU,      "MOT", "BA"},
+    {{{"vaze"}},       Cleaning::FramingAndLineEnds, startsSYOrLong, "MOT", "BA"},
+    {{{"dado"}},       Cleaning::FramingAndLineEnds, starts_KW,      "MOT", nullptr},
+    {{{"davi"}},       Cleaning::None,               startsStx_CJ,   "MO",  "BA"},
+    {{{"vuvu"}},       Cleaning::None,               startsKH,       "MO",  "BA"},
+    {{{"zaza"}},       Cleaning::None,               starts_SW,      "MO",  "BA"},
+    {{{"rudo"}},       Cleaning::None,               longerThan30,   "MO",  "BA"},
+    {SiteMatch::any(), Cleaning::None,               nullptr,        nullptr, nullptr},
 };
 // clang-format on
 
@@ -108,19 +122,19 @@ struct MobileRow {
 // The vu row leaves out names that begin with vuvu: that site takes the default chain.
 // clang-format off
 const MobileRow kMobileRows[] = {
-    // match                  limit  before buffer                  before hex                        rule                     after buffer
-    {{{"zo"}},                3000,  "zo before buff=[",            nullptr,                          webCheck<kZoWeb>,        "after buff=["},
-    {{{"vu"}, {"vuvu"}},      1000,  "before buff=[",               nullptr,                          webCheck<kVuWeb>,        nullptr},
-    {{{"원광"}},              1000,  "원광 before buff=[",          "원광 :Comm[ before Hexbuff=[",  webCheck<kWonkwangWeb>,  nullptr},
-    {{{"덕성"}},              3000,  "덕성 before buff=[",          "덕성 :Comm[ before Hexbuff=[",  qrWindow,                "after buff=["},
-    {{{"한세"}},              1000,  "before buff=[",               nullptr,                          stampedId,               "after buff=["},
-    {{{"세명"}},              3000,  "세명 before Ascbuff=[",       "세명 before Hexbuff=[",          asQr,                    "세명 after buff=["},
-    {{{"서강"}},              3000,  "서강 before buff=[",          "서강 :Comm[ before Hexbuff=[",  qrUntil<kSogangQr>,      "after buff=["},
-    {{{"세종"}},              3000,  "세종 before buff=[",          "세종 :Comm[ before Hexbuff=[",  qrUntil<kSejongQr>,      "after buff=["},
-    {{{"KD"}},                3000,  "VEZ before buff=[",           "VEZ :Comm[ before Hexbuff=[",   qrUntilTraced,           "after buff=["},
-    {{{"전주"}},              3000,  "전주 before Ascbuff=[",       "전주 before Hexbuff=[",          mobileIdOrCard,          "전주 after buff=["},
-    {{{"카보"}},              3000,  nullptr,                       nullptr,                          fixedCut,                "after buff=["},
-    {SiteMatch::any(),        3000,  "Before Mobile Ascbuff=[",     "Before Mobile Hexbuff=[",        defaultChain,            "After Mobile buff=["},
+    // match              limit before buffer              before hex                       rule                    after buffer
+    {{{"zo"}},            3000, "zo before buff=[",        nullptr,                         webCheck<kZoWeb>,       "after buff=["},
+    {{{"vu"}, {"vuvu"}},  1000, "before buff=[",           nullptr,                         webCheck<kVuWeb>,       nullptr},
+    {{{"원광"}},          1000, "원광 before buff=[",      "원광 :Comm[ before Hexbuff=[", webCheck<kWonkwangWeb>, nullptr},
+    {{{"덕성"}},          3000, "덕성 before buff=[",      "덕성 :Comm[ before Hexbuff=[", qrWindow,               "after buff=["},
+    {{{"한세"}},          1000, "before buff=[",           nullptr,                         stampedId,              "after buff=["},
+    {{{"세명"}},          3000, "세명 before Ascbuff=[",   "세명 before Hexbuff=[",         asQr,                   "세명 after buff=["},
+    {{{"서강"}},          3000, "서강 before buff=[",      "서강 :Comm[ before Hexbuff=[", qrUntil<kSogangQr>,     "after buff=["},
+    {{{"세종"}},          3000, "세종 before buff=[",      "세종 :Comm[ before Hexbuff=[", qrUntil<kSejongQr>,     "after buff=["},
+    {{{"KD"}},            3000, "VEZ before buff=[",       "VEZ :Comm[ before Hexbuff=[",  qrUntilTraced,          "after buff=["},
+    {{{"전주"}},          3000, "전주 before Ascbuff=[",   "전주 before Hexbuff=[",         mobileIdOrCard,         "전주 after buff=["},
+    {{{"카보"}},          3000, nullptr,                   nullptr,                         fixedCut,               "after buff=["},
+    {SiteMatch::any(),    3000, "Before Mobile Ascbuff=[", "Before Mobile Hexbuff=[",       defaultChain,           "After Mobile buff=["},
 };
 // clang-format on
 
