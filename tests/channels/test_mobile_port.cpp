@@ -67,7 +67,8 @@ private slots:
         const double cpuMs = double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC;
         const qint64 wallMs = wall.elapsed();
         QCOMPARE(f.shown, QStringList{QStringLiteral("ABC")});
-        QVERIFY2(wallMs >= limitMs, qPrintable(QString::number(wallMs)));
+        // ended by the limit, not before it, and not long after (slow machines get slack)
+        QVERIFY2(wallMs >= limitMs && wallMs < 3 * limitMs + 2000, qPrintable(QString::number(wallMs)));
         // idle while waiting: far less CPU time than the wait took
         QVERIFY2(cpuMs < wallMs / 2.0, qPrintable(QStringLiteral("cpu %1 ms in %2 ms").arg(cpuMs).arg(wallMs)));
     }
