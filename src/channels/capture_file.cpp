@@ -130,7 +130,7 @@ const QHash<QString, Apply> &readKeys()
         {"forward", [](CaptureRead &r, const QString &v) { return addEvent(r, QStringLiteral("forward"), v); }},
         {"output", [](CaptureRead &r, const QString &v) { return addEvent(r, QStringLiteral("output"), v); }},
         {"beep", [](CaptureRead &r, const QString &v) { return v.isEmpty() && addEvent(r, QStringLiteral("beep"), v); }},
-        {"nothing", [](CaptureRead &, const QString &v) { return v.isEmpty(); }},
+        {"nothing", [](CaptureRead &r, const QString &v) { r.deliversNothing = true; return v.isEmpty(); }},
         {"call", [](CaptureRead &r, const QString &v) { r.calls << parseReadableText(v); return v.contains(u' '); }},
         {"log", [](CaptureRead &r, const QString &v) { r.logLines << parseReadableText(v); return true; }},
     };
@@ -186,9 +186,14 @@ Capture parseCapture(const QString &text, QString &error)
             error = QStringLiteral("line %1: cannot read \"%2\"").arg(i + 1).arg(line);
         }
     }
-    for (const CaptureRead &read : std::as_const(capture.reads))
-        if (error.isEmpty() && (read.site.isNull() || read.channel.isEmpty() || read.chunks.isEmpty()))
+    for (const CaptureRead &read : std::as_const(capture.reads)) {
+        if (!error.isEmpty())
+            break;
+        if (read.site.isNull() || read.channel.isEmpty() || read.chunks.isEmpty())
             error = QStringLiteral("line %1: a read needs a channel, a site and a chunk").arg(read.line);
+        else if (read.events.isEmpty() == !read.deliversNothing)
+            error = QStringLiteral("line %1: a read says what it delivers, or nothing").arg(read.line);
+    }
     return capture;
 }
 

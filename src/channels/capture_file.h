@@ -26,7 +26,9 @@ struct CaptureRead {
     int webStatus = 0;                           // the web service's answer; 0: no service
     QByteArray webBody;
     QStringList webRequests;                     // request targets expected, "/path?query"
-    QStringList events;                          // "result: T", "typed: T", "copydata: N T", "forward: HEX", "output: HEX", "beep"
+    QStringList events;                          // "result: T", "typed: T", "copydata: N T", "forward: HEX",
+                                                 // "output: HEX", "beep", in the order they happen
+    bool deliversNothing = false;                // says outright that it has no events
     QStringList calls;                           // normalization calls expected, "TYPE INPUT"
     QStringList logLines;                        // lines the log holds afterwards
 };

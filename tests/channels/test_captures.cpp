@@ -184,11 +184,15 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error");
-        QTest::newRow("unknown key") << "channel: mobile\nread: r\nsite: zu\nchunk: 41\ncolour: red\n"
-                                     << "line 5: cannot read \"colour: red\"";
+        QTest::newRow("unknown key") << "channel: mobile\nread: r\nsite: zu\nchunk: 41\nnothing\ncolour: red\n"
+                                     << "line 6: cannot read \"colour: red\"";
         QTest::newRow("bad chunk") << "read: r\nchannel: barcode\nsite: zu\nchunk: 4\n" << "line 4: cannot read \"chunk: 4\"";
         QTest::newRow("no chunk") << "channel: mobile\n\nread: r\nsite: zu\n" << "line 3: a read needs a channel, a site and a chunk";
         QTest::newRow("no channel") << "read: r\nsite: zu\nchunk: 41\n" << "line 1: a read needs a channel, a site and a chunk";
+        QTest::newRow("no outcome") << "read: r\nchannel: mobile\nsite: zu\nchunk: 41\n"
+                                    << "line 1: a read says what it delivers, or nothing";
+        QTest::newRow("nothing and a result") << "read: r\nchannel: mobile\nsite: zu\nchunk: 41\nnothing\nresult: A\n"
+                                              << "line 1: a read says what it delivers, or nothing";
     }
     void malformedCapturesAreRefused()
     {
