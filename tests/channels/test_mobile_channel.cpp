@@ -1,5 +1,5 @@
-// The mobile channel on a scripted port: the site choice, the default chain's input types,
-// the fixed cut, trace and error lines, framing limits and event selection.
+// The mobile channel on a scripted port: trace and error lines, framing limits and event
+// selection. What each site rule delivers is in the captures (tests/captures).
 #include "frame_bytes.h"
 #include "startup/write_log.h"
 #include "test_mobile_fixture.h"
@@ -9,71 +9,6 @@
 class TestMobileChannel : public QObject {
     Q_OBJECT
 private slots:
-    void sites_data()
-    {
-        QTest::addColumn<QString>("site");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("result"); // what the result box shows and is typed
-        QTest::addColumn<QString>("call");   // input type + ":" + input handed to normalization
-        const QString stx(QChar(2)), etx(QChar(3));
-        QTest::newRow("other site: the read as it came") << "zu" << frameBytes("<STX>A1<ETX>") << stx + "A1" + etx << "";
-        QTest::newRow("카보 fixed cut") << "카보대" << frameBytes("<STX>ABCDEFGHIJ0123456789012345678<ETX>")
-                                       << "0123456789012345" << "";
-        QTest::newRow("카보 drops SOH too") << "카보" << frameBytes("\\x01<STX>ABCDEFGHIJ12<ETX>") << "12" << "";
-        QTest::newRow("세명 keeps STX and ETX") << "세명" << frameBytes("<STX>Q1<ETX>") << "N:" + stx + "Q1" + etx
-                                               << "MOT:" + stx + "Q1" + etx;
-        QTest::newRow("전주 M: mobile ID") << "전주" << frameBytes("<STX>M12<ETX>") << "N:" + stx + "M12" + etx
-                                           << "MO:" + stx + "M12" + etx;
-        QTest::newRow("전주 m: card") << "전주" << frameBytes("<STX>m12<ETX>") << "N:" + stx + "m12" + etx
-                                      << "BA:" + stx + "m12" + etx;
-        QTest::newRow("zera always MO") << "zera" << frameBytes("12<ETX>") << "N:12" + etx << "MO:12" + etx;
-        QTest::newRow("zare sw") << "zare" << frameBytes("sw1<ETX>") << "N:sw1" + etx << "MOT:sw1" + etx;
-        QTest::newRow("zare other") << "zare" << frameBytes("<STX>SW<ETX>") << "N:" + stx + "SW" + etx << "BA:" + stx + "SW" + etx;
-        QTest::newRow("dida mM at 2-3") << "dida" << frameBytes("<STX>mM1<ETX>") << "N:" + stx + "mM1" + etx << "MOT:" + stx + "mM1" + etx;
-        QTest::newRow("dida other") << "dida" << frameBytes("MM1<ETX>") << "N:MM1" + etx << "BA:MM1" + etx;
-        QTest::newRow("dizu sY") << "dizu" << frameBytes("sY1<ETX>") << "N:sY1" + etx << "MOT:sY1" + etx;
-        QTest::newRow("dizu other: unchanged") << "dizu" << frameBytes("XY1<ETX>") << "XY1" + etx << "";
-        QTest::newRow("zu대학 jj") << "zu대학교" << frameBytes("jj1<ETX>") << "N:jj1" + etx << "MOT:jj1" + etx;
-        QTest::newRow("zu대학 other") << "zu대학" << frameBytes("J1<ETX>") << "N:J1" + etx << "BA:J1" + etx;
-        QTest::newRow("zu alone: no rule") << "zu대" << frameBytes("jj1<ETX>") << "jj1" + etx << "";
-        QTest::newRow("dovu cleaned _hu") << "dovu" << frameBytes("<STX>_hu1<CR><LF><ETX>") << "N:_hu1" << "MOT:_hu1";
-        QTest::newRow("dovu other") << "dovu" << frameBytes("<STX>_H1<ETX>") << "N:_H1" << "BA:_H1";
-        QTest::newRow("vaze sy") << "vaze" << frameBytes("<STX>sy<ETX>") << "N:sy" << "MOT:sy";
-        QTest::newRow("vaze 31 characters") << "vaze" << "\x02" + QByteArray(31, '7') + "\r\n\x03"
-                                            << "N:" + QString(31, u'7') << "MOT:" + QString(31, u'7');
-        QTest::newRow("vaze 30 characters") << "vaze" << "\x02" + QByteArray(30, '7') + "\x03"
-                                            << "N:" + QString(30, u'7') << "BA:" + QString(30, u'7');
-        QTest::newRow("dado _kw") << "dado" << frameBytes("<STX>_kw9<CR><ETX>") << "N:_kw9" << "MOT:_kw9";
-        QTest::newRow("dado other: cleaned, unchanged") << "dado" << frameBytes("<STX>X9<CR><LF><ETX>") << "X9" << "";
-        QTest::newRow("davi STX _CJ") << "davi" << frameBytes("<STX>_CJ1<ETX>") << "N:" + stx + "_CJ1" + etx << "MO:" + stx + "_CJ1" + etx;
-        QTest::newRow("davi _cj") << "davi" << frameBytes("<STX>_cj1<ETX>") << "N:" + stx + "_cj1" + etx << "BA:" + stx + "_cj1" + etx;
-        QTest::newRow("vuvu KH") << "vuvu" << frameBytes("KH1<ETX>") << "N:KH1" + etx << "MO:KH1" + etx;
-        QTest::newRow("vuvu kh: card") << "vuvu대" << frameBytes("kh1<ETX>") << "N:kh1" + etx << "BA:kh1" + etx;
-        QTest::newRow("zaza _sw") << "zaza" << frameBytes("_sw<ETX>") << "N:_sw" + etx << "MO:_sw" + etx;
-        QTest::newRow("zaza STX _sW") << "zaza" << frameBytes("<STX>_sW<ETX>") << "N:" + stx + "_sW" + etx << "MO:" + stx + "_sW" + etx;
-        QTest::newRow("zaza other") << "zaza" << frameBytes("SW<ETX>") << "N:SW" + etx << "BA:SW" + etx;
-        QTest::newRow("rudo 31 with ETX") << "rudo" << QByteArray(30, '5') + "\x03" << "N:" + QString(30, u'5') + etx
-                                          << "MO:" + QString(30, u'5') + etx;
-        QTest::newRow("rudo 30 with ETX") << "rudo" << QByteArray(29, '5') + "\x03" << "N:" + QString(29, u'5') + etx
-                                          << "BA:" + QString(29, u'5') + etx;
-        QTest::newRow("KD is exact case") << "kd" << frameBytes("_KS1<ETX>") << "_KS1" + etx << "";
-        QTest::newRow("only ETX: it stays") << "zu" << frameBytes("<ETX>") << etx << "";
-        QTest::newRow("카보 short read delivers nothing") << "카보" << frameBytes("<STX>ABC<ETX>") << "" << "";
-    }
-    void sites()
-    {
-        QFETCH(QString, site);
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, result);
-        QFETCH(QString, call);
-        MobileFixture f(site);
-        f.read(bytes);
-        QCOMPARE(f.result(), result);
-        QCOMPARE(f.calls(), call);
-        if (!result.isEmpty() && !result.contains(QChar(2)) && !result.contains(QChar(3)))
-            QCOMPARE(f.typed(), result + u'\r');
-    }
-
     void traceLines_data()
     {
         QTest::addColumn<QString>("site");
