@@ -2,6 +2,7 @@
 // channels and delivery.
 #include "channels/barcode_channel.h"
 #include "channels/delivery.h"
+#include "channels/mobile_channel.h"
 #include "startup/context.h"
 #include "startup/single_instance.h"
 #include "startup/startup.h"
@@ -44,6 +45,9 @@ int main(int argc, char *argv[])
     BarcodeChannel barcode(ctx, window.comReadBarcode, delivery);
     QObject::connect(&window.comReadBarcode, &SerialPort::commEvent,
                      [&barcode](int event) { barcode.comReadBarcode_OnComm(event); });
+    MobileChannel mobile(ctx, window.comReadMobile, delivery);
+    QObject::connect(&window.comReadMobile, &SerialPort::commEvent,
+                     [&mobile](int event) { mobile.comReadMobile_OnComm(event); });
     QObject::connect(&window, &frmMain::unloaded, &app, &QCoreApplication::quit);
     window.Form_Load();
     return app.exec();

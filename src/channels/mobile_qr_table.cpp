@@ -1,0 +1,120 @@
+#include "channels/mobile_qr_table.h"
+
+#include "channels/control_chars.h"
+#include "core/text_ops.h"
+#include "db/run_sql_dsn.h"
+#include "db/sql_text.h"
+#include "startup/context.h"
+#include "startup/write_log.h"
+
+namespace {
+
+const QString kTimeOver = QStringLiteral("TIME OVER");
+const QString kInvalidQr = QStringLiteral("INVALID QR");
+const QString kFailPrefix = QStringLiteral("comReadMobile_OnComm: ");
+
+// The text before the first ETX. A read that ended by the poll limit has none and cannot be
+// cut: the position 0 - 1 is refused as an invalid argument, which ends the read.
+QString beforeFirstEtx(const QString &buffer)
+{
+    return text::left(buffer, text::find(buffer, ctl::ETX) - 1);
+}
+
+// A card or barcode read at a QR site: doubled ETX made single, STX gone, cut at the ETX.
+QString cleanedCardRead(QString buffer)
+{
+    buffer.replace(QString(2, ctl::ETX), QString(ctl::ETX));
+    return beforeFirstEtx(text::remove(buffer, QString(ctl::STX)));
+}
+
+// The stamp a marked code is valid until: characters 19 to 32.
+QString validUntil(const QString &code)
+{
+    return text::substring(code, 19, 14);
+}
+
+QString userOrRejection(Context &ctx, const QString &code, const QString &failLine, const QString &rejection)
+{
+    if (const std::optional<QString> user = qrTableUser(ctx, code))
+        return *user;
+    WriteLog(ctx, failLine + code + u']');
+    return rejection;
+}
+
+QString notInTableLine(const QrMarker &site)
+{
+    return kFailPrefix + QString::fromUtf8(site.logName) + QStringLiteral(" QR값으로 학번 획득실패 [");
+}
+
+void step(Context &ctx, int number)
+{
+    trace(ctx, QStringLiteral("--> Check Step %1]").arg(number));
+}
+
+} // namespace
+
+std::optional<QString> qrTableUser(Context &ctx, const QString &code)
+{
+    static const QString kSql = QStringLiteral("SELECT PID FROM IDCARD_QR WHERE QR_CODE = '#QRCODE#'");
+    const SqlRows rows = RUN_SQL_DSN(ctx, ctx.settings.DSN1, pasteSqlValue(kSql, QStringLiteral("#QRCODE#"), code), -1);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return text::trim(rows.text(0, 0));
+}
+
+QString stampAt(const Context &ctx, qint64 seconds)
+{
+    return ctx.clock->now().addSecs(seconds).toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+QString qrInTimeWindow(Context &ctx, const QString &buffer)
+{
+    QString code = cleanedCardRead(buffer);
+    code = text::left(code, code.size() - 1); // the reader's check character; none left is an error
+    if (!code.startsWith(u'F')) {
+        const QString stamp = text::right(code, 14);
+        if (stampAt(ctx, -180) > stamp || stamp > stampAt(ctx, 180))
+            return kTimeOver;
+    }
+    return userOrRejection(ctx, code, kFailPrefix + QStringLiteral("덕성여대 QR값으로 ID 획득실패 ["),
+                           QStringLiteral("INVALID ID"));
+}
+
+QString qrValidUntil(Context &ctx, const QString &buffer, const QrMarker &site)
+{
+    if (text::left(buffer, 4) != ctl::STX + QString::fromUtf8(site.marker))
+        return cleanedCardRead(buffer);
+    const QString code = beforeFirstEtx(buffer.mid(1));
+    if (validUntil(code) < stampAt(ctx, 0))
+        return kTimeOver;
+    return userOrRejection(ctx, code, notInTableLine(site), kInvalidQr);
+}
+
+QString qrValidUntilTraced(Context &ctx, QString buffer, const QrMarker &site)
+{
+    step(ctx, 1);
+    buffer = text::remove(buffer, {ctl::STX, ctl::ETX, ctl::CR, ctl::LF});
+    if (buffer.startsWith(QString::fromUtf8(site.marker))) {
+        step(ctx, 2);
+        step(ctx, 3);
+        if (validUntil(buffer) < stampAt(ctx, 0)) {
+            step(ctx, 5);
+            buffer = kTimeOver;
+        } else {
+            for (int n : {6, 7, 8, 9})
+                step(ctx, n);
+            const std::optional<QString> user = qrTableUser(ctx, buffer);
+            step(ctx, 10);
+            step(ctx, user ? 12 : 11);
+            if (!user)
+                WriteLog(ctx, notInTableLine(site) + buffer + u']');
+            buffer = user ? *user : kInvalidQr;
+        }
+    } else {
+        step(ctx, 14);
+        buffer = text::remove(buffer, QString(ctl::STX));
+        step(ctx, 15);
+    }
+    step(ctx, 17);
+    return buffer;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+struct Context;
+
+// The checks of the sites that issue time-limited QR codes and keep them in a table of their
+// database (IDCARD_QR: QR_CODE -> PID). Each takes the framed text of a read and returns what
+// the mobile channel delivers: the user's ID, or a rejection text ("TIME OVER", "INVALID ID",
+// "INVALID QR"), which is delivered like an ID.
+
+// The user's ID the QR table holds for `code` (trimmed), nothing when the code is not there
+// or the query failed.
+std::optional<QString> qrTableUser(Context &ctx, const QString &code);
+
+// Now moved by `seconds`, as a 14-digit stamp yyyymmddhhnnss of local time; stamps of this
+// fixed width compare as texts in the order of time.
+QString stampAt(const Context &ctx, qint64 seconds);
+
+// A code whose last 14 characters are its issue time, valid from three minutes before now to
+// three minutes after; a code starting with "F" is always valid.
+QString qrInTimeWindow(Context &ctx, const QString &buffer);
+
+// Codes that begin with a site marker and hold the time they are valid until at characters
+// 19 to 32. `logName` names the site in the line of a code that is not in the table.
+struct QrMarker {
+    const char *marker;  // "_SG"
+    const char *logName; // "서강대"
+};
+// The code follows an STX; a read without STX and marker is a card read, delivered cleaned.
+QString qrValidUntil(Context &ctx, const QString &buffer, const QrMarker &site);
+// The same check for a reader that sends the code without STX, with a numbered step trace.
+QString qrValidUntilTraced(Context &ctx, QString buffer, const QrMarker &site);
