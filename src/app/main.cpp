@@ -3,6 +3,7 @@
 #include "channels/barcode_channel.h"
 #include "channels/delivery.h"
 #include "channels/mobile_channel.h"
+#include "channels/rf_channel.h"
 #include "startup/context.h"
 #include "startup/single_instance.h"
 #include "startup/startup.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     frmMain window(ctx);
     delivery.showResult = [&window](ResultBox box, const QString &text) { window.setResult(box, text); };
     delivery.windowHandle = window.winId();
+    delivery.beep = [] { QApplication::beep(); };
     window.typeText = [&delivery](const QString &text) { delivery.TypeText(text); };
     instance.onActivate = [&window] { window.mnuSHOW_Click(); };
 
@@ -48,6 +50,8 @@ int main(int argc, char *argv[])
     MobileChannel mobile(ctx, window.comReadMobile, delivery);
     QObject::connect(&window.comReadMobile, &SerialPort::commEvent,
                      [&mobile](int event) { mobile.comReadMobile_OnComm(event); });
+    RfChannel rf(ctx, window.comReadRF, delivery, window.comReadMobile);
+    QObject::connect(&window.comReadRF, &SerialPort::commEvent, [&rf](int event) { rf.comReadRF_OnComm(event); });
     QObject::connect(&window, &frmMain::unloaded, &app, &QCoreApplication::quit);
     window.Form_Load();
     return app.exec();

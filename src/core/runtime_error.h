@@ -23,6 +23,8 @@ public:
     static RuntimeError subscriptOutOfRange() { return {9, QStringLiteral("Subscript out of range")}; }
     // A value read from an object that is not there (an element an answer does not have).
     static RuntimeError objectNotSet() { return {91, QStringLiteral("Object variable or With block variable not set")}; }
+    // A value read from a field that holds no value (a database NULL).
+    static RuntimeError invalidUseOfNull() { return {94, QStringLiteral("Invalid use of Null")}; }
     // A recursion deeper than any real input needs.
     static RuntimeError outOfStackSpace() { return {28, QStringLiteral("Out of stack space")}; }
 
