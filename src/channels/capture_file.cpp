@@ -29,25 +29,25 @@ int controlByte(const QString &token)
 
 // The tokens of a chunk: a name in angle brackets, a quoted text (blanks included) or a run
 // of hex digits; blanks between tokens are optional.
-QStringList chunkTokens(const QString &spec, bool &ok)
+QStringList chunkTokens(const QString &text, bool &ok)
 {
     QStringList tokens;
-    for (qsizetype i = 0; i < spec.size();) {
-        if (spec[i].isSpace()) {
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i].isSpace()) {
             ++i;
             continue;
         }
         qsizetype end = i + 1;
-        if (spec[i] == u'<' || spec[i] == u'"') {
-            end = spec.indexOf(spec[i] == u'<' ? u'>' : u'"', i + 1) + 1;
+        if (text[i] == u'<' || text[i] == u'"') {
+            end = text.indexOf(text[i] == u'<' ? u'>' : u'"', i + 1) + 1;
             ok = ok && end > 0;
             if (end == 0)
-                end = spec.size();
+                end = text.size();
         } else {
-            while (end < spec.size() && !spec[end].isSpace() && spec[end] != u'<' && spec[end] != u'"')
+            while (end < text.size() && !text[end].isSpace() && text[end] != u'<' && text[end] != u'"')
                 ++end;
         }
-        tokens << spec.mid(i, end - i);
+        tokens << text.mid(i, end - i);
         i = end;
     }
     return tokens;
@@ -207,11 +207,11 @@ Capture readCaptureFile(const QString &path, QString &error)
     return parseCapture(QString::fromUtf8(file.readAll()), error);
 }
 
-QByteArray parseChunk(const QString &spec, bool *ok)
+QByteArray parseChunk(const QString &text, bool *ok)
 {
     bool good = true;
     QByteArray bytes;
-    for (const QString &token : chunkTokens(spec, good))
+    for (const QString &token : chunkTokens(text, good))
         bytes += tokenBytes(token, good);
     if (ok)
         *ok = good;

@@ -47,7 +47,7 @@ Capture readCaptureFile(const QString &path, QString &error);
 // The bytes of a chunk written as tokens, blanks between them optional: two hex digits a
 // byte, a control byte by name (<STX>), or printable ASCII between double quotes ("12ab").
 // Empty with `ok` false for a token that is none of them.
-QByteArray parseChunk(const QString &spec, bool *ok = nullptr);
+QByteArray parseChunk(const QString &text, bool *ok = nullptr);
 // An expected text with control characters by name (<STX>, <CR>, <LF> ...) and \xNN escapes.
 QString parseReadableText(const QString &readable);
 // The reverse: control characters shown by name, for messages that compare texts.

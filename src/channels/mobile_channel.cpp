@@ -165,9 +165,9 @@ void MobileChannel::comReadMobile_OnComm(int commEvent)
 void MobileChannel::handleRead()
 {
     const MobileRow &row = *siteRow(kMobileRows, m_ctx.settings.LIB_NAME);
-    FrameSpec spec{FrameSpec::End::Etx, row.limit};
-    spec.keepHex = row.beforeHex != nullptr;
-    const ReadBuffer read = m_frames.read(m_port, spec);
+    FrameSpec frame{FrameSpec::End::Etx, row.limit};
+    frame.keepHex = row.beforeHex != nullptr;
+    const ReadBuffer read = m_frames.read(m_port, frame);
     if (refuseTooLong(m_ctx, read, kErrorWhere))
         return;
     QString buffer = read.text;

@@ -33,56 +33,56 @@ bool completeFrameFollows(const QByteArray &bytes, qsizetype from, FrameSpec::En
 
 } // namespace
 
-qsizetype frameEnd(const QByteArray &bytes, const FrameSpec &spec)
+qsizetype frameEnd(const QByteArray &bytes, const FrameSpec &frame)
 {
-    if (spec.end == FrameSpec::End::AtLeast)
-        return bytes.size() >= spec.atLeast ? bytes.size() : -1;
+    if (frame.end == FrameSpec::End::AtLeast)
+        return bytes.size() >= frame.atLeast ? bytes.size() : -1;
     for (qsizetype i = 0; i < bytes.size(); ++i)
-        if (isEnd(bytes[i], spec.end))
+        if (isEnd(bytes[i], frame.end))
             return i + 1;
     return -1;
 }
 
-qsizetype nextFrameStart(const QByteArray &bytes, qsizetype end, const FrameSpec &spec)
+qsizetype nextFrameStart(const QByteArray &bytes, qsizetype end, const FrameSpec &frame)
 {
-    if (spec.end == FrameSpec::End::AtLeast)
-        end = spec.atLeast;
+    if (frame.end == FrameSpec::End::AtLeast)
+        end = frame.atLeast;
     const qsizetype stx = bytes.indexOf(kStx, end);
     if (stx >= 0)
         return stx;
-    if (spec.end != FrameSpec::End::AtLeast && completeFrameFollows(bytes, end, spec.end))
+    if (frame.end != FrameSpec::End::AtLeast && completeFrameFollows(bytes, end, frame.end))
         return end;
     return bytes.size();
 }
 
-ReadBuffer FrameReader::read(SerialPort &port, const FrameSpec &spec)
+ReadBuffer FrameReader::read(SerialPort &port, const FrameSpec &frame)
 {
     ReadBuffer read;
     read.bytes = std::exchange(m_pending, {});
     int emptyPolls = 0;
-    qsizetype end = frameEnd(read.bytes, spec);
+    qsizetype end = frameEnd(read.bytes, frame);
     while (end < 0) {
         read.bytes += port.input();
-        end = frameEnd(read.bytes, spec);
+        end = frameEnd(read.bytes, frame);
         if (end >= 0 || read.bytes.size() > m_maxBytes)
             break;
         if (port.inBufferCount() != 0)
             continue;
-        if (emptyPolls == spec.limit)
+        if (emptyPolls == frame.limit)
             break;
         ++emptyPolls;
         port.waitForInput(port.characterTimeMs());
     }
     read.ended = end >= 0;
     if (read.ended) {
-        const qsizetype next = nextFrameStart(read.bytes, end, spec);
+        const qsizetype next = nextFrameStart(read.bytes, end, frame);
         m_pending = read.bytes.mid(next);
         read.bytes.truncate(next);
     }
     read.tooLong = read.bytes.size() > m_maxBytes;
-    if (!(spec.emptyAtLimit && !read.ended))
+    if (!(frame.emptyAtLimit && !read.ended))
         read.text = BytesToText(read.bytes);
-    if (spec.keepHex)
+    if (frame.keepHex)
         read.hex = BytesToHex(read.bytes);
     return read;
 }

@@ -17,7 +17,7 @@ struct FrameSpec {
 };
 
 // One read as the framing collects it: every byte in arrival order, the same bytes one
-// character per byte, and their hex dump when the spec keeps it.
+// character per byte, and their hex dump when the frame keeps it.
 struct ReadBuffer {
     QByteArray bytes;
     QString text;
@@ -37,7 +37,7 @@ public:
     explicit FrameReader(int maxBytes = 4096) : m_maxBytes(maxBytes) {}
 
     // Reads one frame, starting with the bytes kept from the last read.
-    ReadBuffer read(SerialPort &port, const FrameSpec &spec);
+    ReadBuffer read(SerialPort &port, const FrameSpec &frame);
     // True while bytes of a next frame wait here; the channel reads again before it returns.
     bool hasPending() const { return !m_pending.isEmpty(); }
     void setMaxBytes(int maxBytes) { m_maxBytes = maxBytes; }
@@ -48,7 +48,7 @@ private:
 };
 
 // Where the first frame in `bytes` ends (the index after its end), -1 while incomplete.
-qsizetype frameEnd(const QByteArray &bytes, const FrameSpec &spec);
+qsizetype frameEnd(const QByteArray &bytes, const FrameSpec &frame);
 // Where the bytes after a complete frame that ends at `end` begin the next frame; bytes.size()
 // when they start none and stay with the read.
-qsizetype nextFrameStart(const QByteArray &bytes, qsizetype end, const FrameSpec &spec);
+qsizetype nextFrameStart(const QByteArray &bytes, qsizetype end, const FrameSpec &frame);

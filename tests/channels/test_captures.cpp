@@ -153,7 +153,7 @@ private slots:
 
     void chunkSyntax_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes"); // empty: the chunk is refused
         QTest::newRow("names, quoted text, hex") << "<STX>\"12 3\" 0d0A41<ETX>" << QByteArray("\x02" "12 3\r\nA\x03");
         QTest::newRow("every control name") << "<NUL><US> <DEL>" << QByteArray("\x00\x1f\x7f", 3);
@@ -165,10 +165,10 @@ private slots:
     }
     void chunkSyntax()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         bool ok = false;
-        QCOMPARE(parseChunk(spec, &ok), bytes);
+        QCOMPARE(parseChunk(text, &ok), bytes);
         QCOMPARE(ok, !bytes.isEmpty());
     }
 
