@@ -4,6 +4,7 @@
 #include "channels/delivery.h"
 #include "channels/mobile_channel.h"
 #include "channels/rf_channel.h"
+#include "identify/get_nomalize_string.h"
 #include "startup/context.h"
 #include "startup/single_instance.h"
 #include "startup/startup.h"
@@ -43,6 +44,11 @@ int main(int argc, char *argv[])
     delivery.beep = [] { QApplication::beep(); };
     window.typeText = [&delivery](const QString &text) { delivery.TypeText(text); };
     instance.onActivate = [&window] { window.mnuSHOW_Click(); };
+    // The product labels run a test normalization whose only effect is its log lines.
+    window.onLabel2Click = [&ctx] {
+        QString input = QStringLiteral("5151401"), raw;
+        GetNomalizeString(ctx, input, QStringLiteral("BA"), raw);
+    };
 
     BarcodeChannel barcode(ctx, window.comReadBarcode, delivery);
     QObject::connect(&window.comReadBarcode, &SerialPort::commEvent,

@@ -1,4 +1,4 @@
-#include "tool_settings.h"
+#include "config_options.h"
 
 #include "startup/context.h"
 #include "startup/ini_file.h"
@@ -21,7 +21,37 @@ void readConfigFile(Context &ctx, const QString &file)
 
 } // namespace
 
-bool loadToolSettings(Context &ctx, const ToolOptions &options, QString &error)
+OptionTaken takeConfigOption(const QStringList &args, qsizetype &i, ConfigOptions &options)
+{
+    const QString &a = args[i];
+    if (a != u"--config" && a != u"--set")
+        return OptionTaken::No;
+    if (i + 1 >= args.size())
+        return OptionTaken::Malformed;
+    const QString value = args[++i];
+    if (a == u"--config") {
+        options.configFile = value;
+        return OptionTaken::Yes;
+    }
+    if (!value.contains(u'='))
+        return OptionTaken::Malformed;
+    options.sets.append({value.section(u'=', 0, 0), value.section(u'=', 1)});
+    return OptionTaken::Yes;
+}
+
+bool applySetting(Context &ctx, const QString &key, const QString &value, SetKeys keys)
+{
+    if (QString *member = ctx.settings.find(key)) {
+        *member = value.trimmed();
+        return true;
+    }
+    if (keys == SetKeys::SettingsOnly)
+        return false;
+    ctx.local.insert(key.toUpper(), value);
+    return true;
+}
+
+bool loadToolSettings(Context &ctx, const ConfigOptions &options, SetKeys keys, QString &error)
 {
     if (!options.configFile.isEmpty()) {
         if (!QFileInfo(options.configFile).isFile()) {
@@ -31,12 +61,10 @@ bool loadToolSettings(Context &ctx, const ToolOptions &options, QString &error)
         readConfigFile(ctx, options.configFile);
     }
     for (const auto &[key, value] : options.sets) {
-        QString *member = ctx.settings.find(key);
-        if (!member) {
+        if (!applySetting(ctx, key, value, keys)) {
             error = QStringLiteral("not a setting: ") + key;
             return false;
         }
-        *member = value.trimmed();
     }
     return true;
 }
