@@ -1,7 +1,7 @@
 #include "startup/write_log.h"
 
 #include "core/text_ops.h"
-#include "platform/event_log.h"
+#include "core/event_log.h"
 
 #include <QDir>
 #include <QFile>

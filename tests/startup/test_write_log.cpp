@@ -1,4 +1,4 @@
-#include "platform/event_log.h"
+#include "core/event_log.h"
 #include "startup/write_log.h"
 #include "temp_home.h"
 
