@@ -85,7 +85,7 @@ private slots:
         QVERIFY2(serial.inBufferCount() <= SerialPortControl::kMaxBufferedBytes,
                  qPrintable(QStringLiteral("%1 bytes buffered of %2 sent").arg(serial.inBufferCount()).arg(written)));
         QVERIFY(written < kStream); // the rest waits in the system, not in memory
-        QCOMPARE(serial.input().size(), SerialPortControl::kMaxBufferedBytes);
+        QCOMPARE(qint64(serial.input().size()), SerialPortControl::kMaxBufferedBytes);
         QVERIFY(serial.waitForInput(std::chrono::seconds(10))); // reading frees room: the stream goes on
         serial.close();
     }
