@@ -256,14 +256,16 @@ private slots:
         loadSettings(home.ctx); // missing keys cannot be added
         QCOMPARE(home.read("disk/TOLVANEX.ini"), before);
         QCOMPARE(home.ctx.settings.COM_PORT, QStringLiteral("4"));
-        QCOMPARE(QDir(home.path("disk")).entryList(QDir::Files), QStringList({"TOLVANEX.ini", "filler"}));
+        QStringList files = QDir(home.path("disk")).entryList(QDir::Files); // no temporary file left
+        files.sort();
+        QCOMPARE(files, QStringList({"TOLVANEX.ini", "filler"}));
     }
 
     void newFileIsPrivate()
     {
         TempHome home;
         QVERIFY(WriteINI(home.path("n.ini"), "KESSARO", "K", "v", cp949));
-        QCOMPARE(QFileInfo(home.path("n.ini")).permissions() & 0x0FFF, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(QFileInfo(home.path("n.ini")).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void rewriteKeepsOwnerAndMode()

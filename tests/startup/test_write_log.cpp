@@ -122,7 +122,7 @@ private slots:
         TempHome home;
         home.ctx.LogMode = LogFlag::File;
         WriteLog(home.ctx, QStringLiteral("id 20231234"));
-        QCOMPARE(QFileInfo(home.path("reader_1205.log")).permissions() & 0x0FFF,
+        QCOMPARE(QFileInfo(home.path("reader_1205.log")).permissions() & 0x7077,
                  QFile::ReadOwner | QFile::WriteOwner);
     }
 
