@@ -56,7 +56,7 @@ private slots:
         });
         // every read shown, or the writer done and its last read shown with some lost before it
         QTRY_VERIFY_WITH_TIMEOUT(f.shown.size() >= kReads || (sent && !f.shown.isEmpty() && f.shown.last() == want.last()),
-                                 300000);
+                                 120000);
         writer.join();
         QCOMPARE(f.portLog, QStringList());
         QCOMPARE(f.shown.size(), kReads);
