@@ -5,8 +5,9 @@
 #include "channels/mobile_channel.h"
 #include "channels/rf_channel.h"
 #include "identify/get_nomalize_string.h"
+#include "platform/single_instance.h"
+#include "platform/system_event_log.h"
 #include "startup/context.h"
-#include "startup/single_instance.h"
 #include "startup/startup.h"
 #include "startup/write_log.h"
 #include "window/frm_main.h"
@@ -24,14 +25,23 @@ int main(int argc, char *argv[])
     ctx.home = programHome();
     ctx.exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     ctx.dialogs = makeMessageSink();
+    ctx.eventLog = makeSystemEventLog();
 
+    const QString commandLine = QCoreApplication::arguments().mid(1).join(u' ');
     SingleInstance instance(ctx.home);
-    if (!instance.claim()) {
+    switch (instance.claim()) {
+    case SingleInstance::Claim::Running:
+        logEarly(ctx, commandLine, QStringLiteral("Main: start refused, the program already runs [") + instance.lockPath() + u']');
         ctx.dialogs->show({QStringLiteral("이 프로그램은 두번 실행될 수 없슴니다."), Context::appTitle(),
                            MsgStyle::OkOnly});
         return 0;
+    case SingleInstance::Claim::Unsure:
+        logEarly(ctx, commandLine, QStringLiteral("Main: no single-instance lock [") + instance.failure() + u']');
+        break;
+    case SingleInstance::Claim::Only:
+        break;
     }
-    loadStartup(ctx, QCoreApplication::arguments().mid(1).join(u' '));
+    loadStartup(ctx, commandLine);
 
     const auto log = [&ctx](const QString &line) { WriteLog(ctx, line); };
     const auto keystrokes = makeKeystrokeSink(ctx.localValue(QStringLiteral("KEYSTROKE_BACKEND")), log);

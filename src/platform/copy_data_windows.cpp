@@ -7,19 +7,23 @@ namespace {
 
 class WmCopyDataSink : public CopyDataSink {
 public:
-    bool send(const QString &windowTitle, quint64 wParam, const CopyDataRecord &record) override
+    CopyDataResult send(const QString &windowTitle, quint64 wParam, const CopyDataRecord &record) override
     {
         const QByteArray title = windowTitle.toLocal8Bit();
         HWND target = FindWindowA(nullptr, title.constData());
         if (!target)
-            return false;
+            return CopyDataResult::NoReceiver;
         QByteArray buffer = record.data;
         COPYDATASTRUCT cds;
         cds.dwData = record.dwData;
         cds.cbData = record.cbData;
         cds.lpData = buffer.data();
-        SendMessageA(target, WM_COPYDATA, WPARAM(wParam), LPARAM(&cds));
-        return true;
+        DWORD_PTR answer = 0;
+        // A hung gate application must not hold the readers: the wait is bounded.
+        if (!SendMessageTimeoutA(target, WM_COPYDATA, WPARAM(wParam), LPARAM(&cds), SMTO_ABORTIFHUNG,
+                                 copydata::kHandledMs, &answer))
+            return CopyDataResult::NotAnswering;
+        return CopyDataResult::Handled;
     }
 };
 

@@ -1,7 +1,23 @@
-// Port numbers on Windows are the COM ports themselves.
+// Port numbers on Windows are the COM ports themselves. Waits go through Qt in whole
+// milliseconds; a device is gone when the port's handle no longer answers.
 #include "platform/serial_settings.h"
+
+#include <QSerialPort>
+#include <windows.h>
 
 QString serialDevicePath(int n, const QString &)
 {
     return QStringLiteral("COM%1").arg(n);
+}
+
+bool waitForSerialInput(QSerialPort &port, std::chrono::microseconds wait)
+{
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait);
+    return port.bytesAvailable() > 0 || port.waitForReadyRead(int(ms.count()));
+}
+
+bool serialDeviceGone(QSerialPort &port, const QString &)
+{
+    DWORD errors = 0;
+    return !ClearCommError(HANDLE(port.handle()), &errors, nullptr);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/event_log.h"
+#include "core/event_log.h"
 #include "startup/message_box.h"
 
 struct Context;
