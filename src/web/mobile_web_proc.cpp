@@ -42,7 +42,7 @@ QString mobileUrl(const MobileProc &proc, const QString &tmpUrl, const QString &
         url += QStringLiteral("&g=") + urlValue(field[0]);
     url += QStringLiteral("&c=") + urlValue(field[1]);
     if (field.size() >= 3)
-        url += QStringLiteral("&m=") + numberText(text::number(field[2]));
+        url += QStringLiteral("&m=") + numberText(text::numberOrOverflow(field[2]));
     if (field.size() >= 4)
         url += QStringLiteral("&s=") + urlValue(text::left(field[3], 10));
     if (!text::trim(accIP).isEmpty())

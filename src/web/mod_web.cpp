@@ -54,7 +54,7 @@ QString authorize(Context &ctx, const QString &qrCode, QString &replyText)
     const QString url = qrAuthUrl(ctx, qrCode);
     if (traceOn(ctx))
         WriteLog(ctx, QStringLiteral("IDO_QR_WEB: ") + url);
-    const WebAnswer answer = sendWebRequest(ctx, HttpMethod::Post, url, {kQrAuthLimitMs});
+    const WebAnswer answer = sendWebRequest(ctx, HttpMethod::Post, url, {kQrAuthLimitMs, nullptr, webMaxAnswerBytes(ctx)});
     if (answer.end != WebAnswer::End::Completed) {
         if (traceOn(ctx))
             WriteLog(ctx, QStringLiteral("IDO_QR_WEB: TimeOut 20 sec"));
