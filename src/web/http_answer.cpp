@@ -100,7 +100,8 @@ bool HttpAnswer::readHead()
 
 bool HttpAnswer::parseHead(const QByteArray &head)
 {
-    const int status = statusOf(head.left(lineEnd(head)).trimmed());
+    const qsizetype firstLineEnd = lineEnd(head);
+    const int status = statusOf((firstLineEnd < 0 ? head : head.first(firstLineEnd)).trimmed());
     if (status == 0)
         return fail(Failure::Malformed);
     if (status < 200 && status != 101)
@@ -160,9 +161,11 @@ bool HttpAnswer::readChunkSize()
     const qsizetype end = lineEnd(m_pending);
     if (end < 0)
         return m_pending.size() > kMaxLineBytes ? fail(Failure::Malformed) : false;
-    const QByteArray line = takeLine(m_pending, end);
+    QByteArray line = takeLine(m_pending, end);
+    if (const qsizetype extension = line.indexOf(';'); extension >= 0)
+        line.truncate(extension);
     bool ok = false;
-    const qint64 size = line.left(line.indexOf(';')).trimmed().toLongLong(&ok, 16);
+    const qint64 size = line.trimmed().toLongLong(&ok, 16);
     if (!ok || size < 0)
         return fail(Failure::Malformed);
     if (size > m_maxBody - m_body.size())

@@ -3,6 +3,7 @@
 #include "web/web_errors.h"
 
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QSslSocket>
 #include <QTimer>
 #include <memory>
@@ -75,7 +76,7 @@ std::unique_ptr<QTcpSocket> connectTo(const QUrl &url)
 // Reads what the connection holds into the answer; true once reading has ended.
 bool takeBytes(QAbstractSocket &socket, HttpAnswer &answer, bool &gotBytes)
 {
-    const QByteArray bytes = socket.readAll();
+    const QByteArray bytes = socket.isReadable() ? socket.readAll() : QByteArray();
     gotBytes = gotBytes || !bytes.isEmpty();
     answer.feed(bytes);
     return answer.state() != HttpAnswer::State::Reading;
@@ -115,6 +116,7 @@ WebAnswer::End exchangeOnce(Context &ctx, const QUrl &url, HttpMethod method, co
     bool socketFailed = false;
     const std::unique_ptr<QTcpSocket> socket = connectTo(url); // last: gone before what its signals reach
     follow(*socket, loop, answer, gotBytes, socketFailed);
+    const auto unfollow = qScopeGuard([&socket] { socket->disconnect(); });
     socket->write(requestHead(url, method));
     poll.start(kPollMs);
     while (answer.state() == HttpAnswer::State::Reading && !socketFailed) {
