@@ -43,6 +43,10 @@ void runCommands(SimSession &session)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (app.arguments().contains(QStringLiteral("--help"))) {
+        std::printf("%s", qPrintable(simUsage()));
+        return 0;
+    }
     QString error;
     const std::optional<SimOptions> o = parseSimOptions(app.arguments().mid(1), error);
     if (!o) {
