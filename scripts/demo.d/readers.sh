@@ -61,13 +61,17 @@ sim() {
   local n=$1 before
   before=$(wc -l <"$home/dev/reader$n.out")
   printf '%s\n' "$2" >&"${sim_fd[n]}"
-  wait_for 60 replied "$n" "$before"
+  wait_for 60 replied "$n" "$before" || echo "demo: reader $n did not answer \"$2\"" >&2
 }
 replied() { [ "$(grep -c -E '^(ok|error)' <(tail -n +"$(($2 + 1))" "$home/dev/reader$1.out"))" -gt 0 ]; }
 
 # Reads whose framing has ended: every channel logs its buffer ("before ... buff") once a read
 # is framed (logging mode 9).
-framed_reads() { grep -c -i -a 'before.*buff' "$home"/gatebridge_*.log 2>/dev/null | tail -n 1 || true; }
+framed_reads() {
+  local count
+  count=$(cat "$home"/gatebridge_*.log 2>/dev/null | grep -c -i -a 'before.*buff' || true)
+  echo "${count:-0}"
+}
 more_framed() { [ "$(framed_reads)" -gt "$1" ]; }
 
 # Lines the gate application received so far (the service's keystrokes, Enter ending a line).

@@ -38,6 +38,7 @@ COM_PORT_BA=3
 DSN1=DRIVER=SQLite3;Database=$db;NoCreat=1;
 SQL1=SELECT id, pat, dept, cnt, exp FROM users WHERE id = '#USER_ID#'
 BLOCK_SQL=SELECT code FROM blocks WHERE id = '#USER_ID#'
+USE_DENY_BLOCK=Y
 DENY_BLOCK_CODE=L|정지
 USE_DENY_PAT=Y
 DENY_PAT_CODE=40-출입불가
