@@ -11,15 +11,26 @@ record_row() {
   [ "$3" = "$4" ] || failures=$((failures + 1))
 }
 
+# cell TEXT WIDTH: TEXT padded to WIDTH columns of a terminal (Hangul takes two).
+cell() {
+  local width
+  width=$(printf '%s' "$1" | LC_ALL=C.UTF-8 wc -L)
+  printf '%s%*s | ' "$1" $(($2 > width ? $2 - width : 0)) ''
+}
+
+# print_line READER SENT RECEIVED EXPECTED [MARK]
+print_line() { cell "$1" 12; cell "$2" 29; cell "$3" 26; cell "$4" 26; printf '%s\n' "${5:-}"; }
+
 # print_rows FIRST LAST HEADER...: rows FIRST..LAST with a mark for each.
 print_rows() {
   local first=$1 last=$2 i mark
   shift 2
-  printf '\n%-13s | %-26s | %-27s | %-27s |\n' "$@"
-  printf '%.0s-' {1..104}; printf '\n'
+  printf '\n'
+  print_line "$@"
+  printf '%.0s-' {1..105}; printf '\n'
   for ((i = first; i <= last; i++)); do
     mark="ok"; [ "${t_got[i]}" = "${t_want[i]}" ] || mark="DIFFERS"
-    printf '%-13s | %-26s | %-27s | %-27s | %s\n' "${t_reader[i]}" "${t_sent[i]}" "${t_got[i]}" "${t_want[i]}" "$mark"
+    print_line "${t_reader[i]}" "${t_sent[i]}" "${t_got[i]}" "${t_want[i]}" "$mark"
   done
 }
 
@@ -39,9 +50,9 @@ user_check_rows() {
   done <<'ROWS'
 20231234|valid|1|20231234
 20230002|blocked: code L|2|20230002^정지
-20190001|expired 2020-02-28|2|20190001^만료
+20190001|expired 20200228|2|20190001^만료
 20230040|patron type 40|2|20230040^출입불가
-20239999|not in the table|2|20239999^미등록
+20239999|not a user|2|20239999^미등록
 ROWS
 }
 
