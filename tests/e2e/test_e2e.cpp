@@ -55,9 +55,10 @@ private slots:
         E2eGate gate;
         gate.setEnv("DISPLAY", display); // the service itself stays offscreen; XTest types on the display
         QVERIFY(gate.start(kGenericSite, QStringLiteral("KEYSTROKE_BACKEND=xtest\r\n")));
-        QCOMPARE(gate.barcode.command(QString("send ") + kCardRead), QString());
-        QCOMPARE(gate.rf.command(R"(send <STX> "Ab_1-" <ETX>)"), QString());
         QByteArray typed;
+        QCOMPARE(gate.barcode.command(QString("send ") + kCardRead), QString());
+        QTRY_VERIFY_WITH_TIMEOUT((typed += window.readAllStandardOutput()).count('\n') >= 1, 20000);
+        QCOMPARE(gate.rf.command(R"(send <STX> "Ab_1-" <ETX>)"), QString());
         QTRY_VERIFY_WITH_TIMEOUT((typed += window.readAllStandardOutput()).count('\n') >= 2, 20000);
         QCOMPARE(typed, QByteArray("20231234\nAb_1-\n"));
         window.kill();
