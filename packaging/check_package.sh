@@ -26,6 +26,7 @@ done
 ! grep -q -- '^\./usr/local\|^\./usr/etc' <<<"$contents" || fail "files outside /usr and /etc"
 
 [ "$(dpkg-deb -f "$deb" Package)" = gatebridge ] || fail "package name"
+dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx /etc/xdg/autostart/gatebridge.desktop || fail "conffiles"
 depends=$(dpkg-deb -f "$deb" Depends | tr -d ' ' | tr ',' '\n')
 for p in $depends; do
   dpkg-query -W "$p" >/dev/null 2>&1 || fail "declared dependency $p is no installed package here"
@@ -44,7 +45,7 @@ for prog in gatebridge gatebridge-sim gatebridge-receiver gatebridge-sql; do
 done
 
 # The unpacked programs run from the scratch root.
-"$root/usr/bin/gatebridge-sim" --link a --device b 2>&1 | grep -q "usage: gatebridge-sim" || fail "gatebridge-sim does not run"
+"$root/usr/bin/gatebridge-sim" --help | grep -q "usage: gatebridge-sim" || fail "gatebridge-sim does not run"
 dev=$("$root/usr/bin/gatebridge-sim" --link "$work/com1" </dev/null | head -n 1)
 [[ $dev == "device /dev/"* ]] || fail "gatebridge-sim made no device: $dev"
 grep -q '^Exec=.*gatebridge 1' "$root/etc/xdg/autostart/gatebridge.desktop" || fail "autostart entry"
