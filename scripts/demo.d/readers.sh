@@ -132,7 +132,7 @@ play_script() {
   row 2 read   "QR issued to 20231234"     "20231234"   "<STX> \"$qr_valid\" <ETX>"
   row 2 read   "QR expired (20190001)"     "TIME OVER"  "<STX> \"$qr_expired\" <ETX>"
   row 2 read   "QR never issued"           "INVALID QR" "<STX> \"$qr_unknown\" <ETX>"
-  row 2 read   "student card 20230002"     "20230002"   '<STX> "20230002" <ETX>'
+  row 2 read   "card read, no QR marker"   "20230002"   '<STX> "20230002" <ETX>'
   row 2 open   "QR without terminator"     "(nothing)"  "<STX> \"$qr_valid\""
   row 2 read   "garbage: STX ETX ETX"      "(nothing)"  '<STX> <ETX> <ETX>'
   row 2 slow   "QR in 2-byte chunks"       "20231234"   "<STX> \"$qr_valid\" <ETX>"

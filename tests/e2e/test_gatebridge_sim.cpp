@@ -157,7 +157,8 @@ private slots:
             QCOMPARE(port.read(1), QByteArray()); // the line hung up
             QCOMPARE(sim.command(R"(send "x")"), QStringLiteral("error: unplugged\n"));
         }
-        QCOMPARE(sim.command("plug"), "device " + sim.portPath() + "\n");
+        const QString plugged = sim.command("plug");
+        QCOMPARE(plugged, "device " + sim.portPath() + "\n");
         QCOMPARE(QFileInfo(link).symLinkTarget(), sim.portPath());
         PortEnd port(link);
         QCOMPARE(sim.command("chunk 1"), QString());
