@@ -15,7 +15,7 @@ deb=$(ls "$work"/_CPack_Packages/*/DEB/*.deb 2>/dev/null | head -n 1)
 echo "package: $(basename "$deb")"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-for f in ./usr/bin/gatebridge ./usr/bin/gatebridge-sim ./usr/bin/gatebridge-receiver ./usr/bin/gatebridge-sql \
+for f in ./usr/bin/gatebridge ./usr/bin/gatebridge-session ./usr/bin/gatebridge-sim ./usr/bin/gatebridge-receiver ./usr/bin/gatebridge-sql \
          ./usr/share/applications/gatebridge.desktop ./etc/xdg/autostart/gatebridge.desktop \
          ./usr/lib/systemd/user/gatebridge.service \
          ./usr/share/doc/gatebridge/examples/TOLVANEX.ini \
@@ -48,7 +48,16 @@ done
 "$root/usr/bin/gatebridge-sim" --help | grep -q "usage: gatebridge-sim" || fail "gatebridge-sim does not run"
 dev=$("$root/usr/bin/gatebridge-sim" --link "$work/com1" </dev/null | head -n 1)
 [[ $dev == "device /dev/"* ]] || fail "gatebridge-sim made no device: $dev"
-grep -q '^Exec=.*gatebridge 1' "$root/etc/xdg/autostart/gatebridge.desktop" || fail "autostart entry"
-grep -q '^ExecStart=/usr/bin/gatebridge' "$root/usr/lib/systemd/user/gatebridge.service" || fail "user unit"
+grep -qx 'Exec=gatebridge-session 1' "$root/etc/xdg/autostart/gatebridge.desktop" || fail "autostart entry"
+grep -qx 'ExecStart=/usr/bin/gatebridge-session 1' "$root/usr/lib/systemd/user/gatebridge.service" || fail "user unit"
+# the session launcher makes the user's home and hands it on
+mkdir -p "$work/bin" "$work/user"
+printf '#!/bin/sh
+echo "$GATEBRIDGE_HOME $*"
+' >"$work/bin/gatebridge"
+chmod +x "$work/bin/gatebridge"
+[ "$(HOME=$work/user PATH=$work/bin:$PATH "$root/usr/bin/gatebridge-session")" = "$work/user/.config/gatebridge 1" ] \
+  || fail "gatebridge-session"
+[ -d "$work/user/.config/gatebridge" ] || fail "gatebridge-session made no home"
 grep -q 'SYMLINK+="gatebridge/com3"' "$root/usr/share/doc/gatebridge/examples/99-gatebridge-readers.rules" || fail "udev rule"
 echo "package ok"
