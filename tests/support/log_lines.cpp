@@ -11,7 +11,9 @@ QStringList logMessages(const Context &ctx)
         return {};
     const QString prefixEnd = QStringLiteral("] : ");
     QStringList out;
-    for (const QString &line : ctx.codec.decode(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-        out << line.mid(line.indexOf(prefixEnd) + prefixEnd.size());
+    for (const QString &line : ctx.codec.decode(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const qsizetype text = line.indexOf(prefixEnd);
+        out << (text < 0 ? line : line.mid(text + prefixEnd.size()));
+    }
     return out;
 }
