@@ -3,8 +3,12 @@
 // every read arrives; and a port nobody reads, or one fed garbage, buffers a bounded amount.
 #include "channel_rig.h"
 #include "channels/barcode_channel.h"
+#include "platform/copy_data_socket.h"
 #include "platform/serial_port_control.h"
 #include "pty_reader.h"
+#include "startup/write_log.h"
+
+#include <QLocalServer>
 
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
@@ -61,6 +65,39 @@ private slots:
         QCOMPARE(f.portLog, QStringList());
         QCOMPARE(f.shown.size(), kReads);
         QCOMPARE(f.shown, want);
+    }
+
+    void silentReceiverLosesNoRead()
+    {
+        TempHome home;
+        home.ctx.LogMode = LogFlag::File;
+        home.ctx.settings.S_LOCKER_YN = QStringLiteral("Y");
+        home.ctx.settings.S_LOCKER_NAME = QStringLiteral("Gate");
+        QTemporaryDir sockets, devices;
+        QLocalServer silent; // takes the records and never confirms one
+        QVERIFY(silent.listen(copydata::socketPath(sockets.path(), "Gate")));
+        const auto copyData = makeCopyDataSink(sockets.path());
+        RecordingKeystrokeSink keys;
+        Delivery delivery(home.ctx, {keys, systemKeyLayout()}, *copyData);
+        QStringList shown;
+        delivery.showResult = [&shown](ResultBox, const QString &text) { shown << text; };
+        PtyReader reader(devices.path(), 3);
+        SerialPortControl serial(QStringLiteral("comReadBarcode"));
+        serial.setDeviceDir(devices.path());
+        serial.open(QStringLiteral("3"), QStringLiteral("9600,N,8,1"));
+        BarcodeChannel channel(home.ctx, serial, delivery);
+        QObject::connect(&serial, &SerialPort::commEvent, [&channel](int event) { channel.comReadBarcode_OnComm(event); });
+
+        reader.send("\x02" "1|A\x03");
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 20000);
+        reader.send("\x02" "1|B\x03"); // while the first send still waits for its answer, or after
+        reader.send("\x02" "1|C\x03");
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 3, 20000);
+        QCOMPARE(shown, QStringList({"1|A", "1|B", "1|C"}));
+        QFile log(logFilePath(home.ctx));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll().count("SendCopyData: receiver not answering [Gate]"), 1);
+        serial.close();
     }
 
     void unreadPortBuffersABoundedAmount()

@@ -239,8 +239,15 @@ private slots:
         QCOMPARE(GetINI(f, "KESSARO", "S_LOCKER_YN", "N", cp949), QStringLiteral("N"));
     }
 
+    void fullDiskKeepsTheFile_data()
+    {
+        QTest::addColumn<bool>("ownedByAnother"); // rewritten in place, not replaced
+        QTest::newRow("own file") << false;
+        QTest::newRow("another user's file") << true;
+    }
     void fullDiskKeepsTheFile()
     {
+        QFETCH(bool, ownedByAnother);
         if (geteuid() != 0)
             QSKIP("mounting a small full tmpfs needs the superuser");
         TempHome home;
@@ -249,8 +256,11 @@ private slots:
         if (!disk.mounted())
             QSKIP("mounting a tmpfs is not allowed here");
         home.ctx.home = home.path("disk");
-        const QByteArray before = "[KESSARO]\r\nLIB_NAME=dizi\r\nCOM_PORT=4\r\nSETTING=19200,N,8,1\r\n";
+        QByteArray before = "[KESSARO]\r\nLIB_NAME=dizi\r\nCOM_PORT=4\r\nSETTING=19200,N,8,1\r\n; ";
+        before += QByteArray(4096 - before.size() - 2, '-') + "\r\n"; // a full page: any more needs a new one
         home.write("disk/TOLVANEX.ini", before);
+        if (ownedByAnother)
+            QVERIFY(chown(home.path("disk/TOLVANEX.ini").toLocal8Bit().constData(), 65534, 65534) == 0);
         disk.fill();
         QVERIFY(!WriteINI(home.ctx.iniPath(), "KESSARO", "NEW_KEY", QString(200, u'x'), cp949));
         loadSettings(home.ctx); // missing keys cannot be added
