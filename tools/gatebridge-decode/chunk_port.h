@@ -23,7 +23,7 @@ public:
         if (written)
             written(bytes);
     }
-    bool waitForInput(int) override
+    bool waitForInput(std::chrono::microseconds) override
     {
         release();
         return !m_waiting.isEmpty();

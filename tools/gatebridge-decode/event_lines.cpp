@@ -20,11 +20,11 @@ void EventLines::send(const KeyEvent &event)
         m_typed += event.ch;
 }
 
-bool EventLines::send(const QString &, quint64, const CopyDataRecord &record)
+CopyDataResult EventLines::send(const QString &, quint64, const CopyDataRecord &record)
 {
     const QByteArray text = record.data.left(record.data.indexOf('\0'));
     line(QStringLiteral("copydata: %1 ").arg(record.dwData) + m_codec.decode(text));
-    return true;
+    return CopyDataResult::Handled;
 }
 
 void EventLines::line(const QString &text)

@@ -15,7 +15,7 @@ public:
     explicit EventLines(const AnsiCodec &codec) : m_codec(codec) {}
 
     void send(const KeyEvent &event) override;
-    bool send(const QString &title, quint64 wParam, const CopyDataRecord &record) override;
+    CopyDataResult send(const QString &title, quint64 wParam, const CopyDataRecord &record) override;
 
     void line(const QString &text);
     // The characters typed since the last line, without the closing Enter.
