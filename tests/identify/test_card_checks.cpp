@@ -149,17 +149,35 @@ private slots:
         f.ctx.settings.DSN1 = m_pg.connection();
         QTEST(f.normalize(type, input), "result");
         QCOMPARE(f.after, input);
-        const SqlRows received = RUN_SQL_DSN(f.ctx, m_pg.connection(),
-                                             "SELECT array_to_string(vals[1:4], '|') FROM dodiva.received ORDER BY seq DESC", 1);
-        if (sent.isEmpty()) {
+        if (sent.isEmpty())
             QCOMPARE(f.log(), QStringList({"서울대 Dodiva 복호화 실패!!", "buff=[seoul0university]"}));
-            return;
-        }
-        const QStringList got = received.text(0, 0).split(u'|');
-        QCOMPARE((QStringList{got.value(0), got.value(1), got.value(3)}), sent);
+        else
+            QCOMPARE(lastCardSent(f.ctx), sent);
+    }
+
+    // With the card issuer's library the mobile buffer is decrypted first; its status lets the
+    // card through: the issue degree from the hex digits 47-48, the number from bytes 9-23.
+    void diziMobileCardDecrypted()
+    {
+        NormalizeFixture f("dizi");
+        f.ctx.settings.DSN1 = m_pg.connection();
+        f.ctx.local.insert("DODIVA_LIBRARY", FAKE_SITE_LIBRARIES);
+        const QString plain = QString::fromLatin1(QByteArray("HEADER01  11111111111" "11\x02").toHex().toUpper());
+        QCOMPARE(f.normalize("MOT", STX + "ENC:" + plain + ETX), QString("U2026"));
+        QCOMPARE(lastCardSent(f.ctx), QStringList({"1111111111111", "02", "05"}));
+        QCOMPARE(f.normalize("MOT", "plain"), QString("999999999999"));
     }
 
 private:
+    // The card number, issue degree and card kind of the procedure's last call.
+    QStringList lastCardSent(Context &ctx)
+    {
+        const SqlRows received = RUN_SQL_DSN(ctx, m_pg.connection(),
+                                             "SELECT array_to_string(ARRAY[vals[1], vals[2], vals[4]], '|')"
+                                             " FROM dodiva.received ORDER BY seq DESC", 1);
+        return received.text(0, 0).split(u'|');
+    }
+
     PgServer m_pg;
 };
 
