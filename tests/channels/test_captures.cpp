@@ -6,6 +6,7 @@
 #include "channels/barcode_channel.h"
 #include "channels/capture_file.h"
 #include "channels/mobile_channel.h"
+#include "channels/rf_channel.h"
 #include "core/byte_text.h"
 #include "db/sql_text.h"
 #include "http_server.h"
@@ -57,10 +58,16 @@ public:
     {
         for (const QByteArray &chunk : m_read.chunks)
             port.arrive(chunk);
-        if (m_read.channel == u"barcode")
-            runChannel<BarcodeChannel>(&BarcodeChannel::comReadBarcode_OnComm);
-        else
-            runChannel<MobileChannel>(&MobileChannel::comReadMobile_OnComm);
+        if (m_read.channel == u"barcode") {
+            BarcodeChannel channel(ctx, port, delivery);
+            receive(channel, &BarcodeChannel::comReadBarcode_OnComm);
+        } else if (m_read.channel == u"rf") {
+            RfChannel channel(ctx, port, delivery, forwardPort);
+            receive(channel, &RfChannel::comReadRF_OnComm);
+        } else {
+            MobileChannel channel(ctx, port, delivery);
+            receive(channel, &MobileChannel::comReadMobile_OnComm);
+        }
         takeDeliveries();
         if (!forwardPort.written.isEmpty())
             events << QStringLiteral("forward: ") + BytesToHex(forwardPort.written);
@@ -89,9 +96,8 @@ public:
 
 private:
     template <typename Channel>
-    void runChannel(void (Channel::*onComm)(int))
+    void receive(Channel &channel, void (Channel::*onComm)(int))
     {
-        Channel channel(ctx, port, delivery);
         if (m_read.normalizerSpy)
             channel.GetNomalizeString = normalizerSpy(QStringLiteral("N:"));
         (channel.*onComm)(SerialPort::kReceive);
