@@ -73,6 +73,7 @@ private slots:
         QTest::newRow("dida QR too old") << "dida" << none << "MOT" << "XMMQR1" + kStale + "12345"
                                          << "2|QR1^Mobile Time Exceed" << "XMMQR1" + kStale + "12345";
         QTest::newRow("dida card") << "dida" << none << "RF" << "123456ABCDEFGH 7" + ETX + "Z" << "ABCDEFGH7" << "ABCDEFGH7";
+        QTest::newRow("dida card without ETX") << "dida" << none << "RF" << "123456ABCDEFGH 7" << "" << "123456ABCDEFGH 7";
         QTest::newRow("dida barcode") << "dida" << none << "BA" << " U101" + CR + LF << "U101" << "U101";
         QTest::newRow("dida other type") << "dida" << none << "MO" << "U101" << "" << "U101";
         QTest::newRow("dida locker: QR accepted") << "dida" << locker << "MOT" << "XMMQR1" + kFresh + "12345" << "1|U1" << "1|U1";

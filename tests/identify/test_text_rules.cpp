@@ -72,6 +72,15 @@ private slots:
         QCOMPARE(f.log(), QStringList({"GetNomalizeString: InPutStr=[12X], inputType=[BA]", "GetNomalizeString: ReturnStr=[12]"}));
     }
 
+    void theWindowsTestCall()
+    {
+        NormalizeFixture f("duze");
+        f.ctx.LogMode = 9;
+        normalizationTestCall(f.ctx);
+        QCOMPARE(f.log(), QStringList({"GetNomalizeString: InPutStr=[5151401], inputType=[BA]",
+                                       "GetNomalizeString: ReturnStr=[515140]"}));
+    }
+
     void anErrorIsLoggedAndTheResultIsEmpty()
     {
         NormalizeFixture f("zuvo");
