@@ -72,6 +72,14 @@ private slots:
         QTest::newRow("rf at vevo: the number from the read's hex dump")
             << QStringList{"--channel", "rf", "--set", "LIB_NAME=vevo", chunk("<STX>1234567890<CR>")}
             << QStringList{"result: 33343536", "typed: 33343536"};
+        // vu대학's reader asks for a card's key (reference key FFFFFFFFFFFF: 02 A1 0C, twelve
+        // 46, 03, check byte AC, 00) and beeps at a frame it cannot use
+        QTest::newRow("rf at vu대학: the key command written to the reader")
+            << QStringList{"--channel", "rf", "--set", "LIB_NAME=vu대학", chunk("<STX>\\xA0xA1B2C3D4<CR>tail<ETX>")}
+            << QStringList{"output: 02A10C464646464646464646464646" "03AC00"};
+        QTest::newRow("rf at vu대학: a frame it cannot use")
+            << QStringList{"--channel", "rf", "--set", "LIB_NAME=vu대학", chunk("<STX>\\xA2xA1B2C3D4<ETX>")}
+            << QStringList{"beep"};
     }
     void reads()
     {
