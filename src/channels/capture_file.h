@@ -15,7 +15,7 @@
 struct CaptureRead {
     int line = 0;                                // where its block starts in the file
     QString rule;                                // the rule it shows, in words
-    QString channel;                             // "barcode", "mobile" (the header's by default)
+    QString channel;                             // "barcode", "mobile", "rf" (the header's by default)
     QString site;                                // LIB_NAME
     QList<QPair<QString, QString>> settings;     // KEY=VALUE in order, any setting or [LOCAL] key
     QString now;                                 // yyyymmddhhnnss the clock is fixed at; empty: any
