@@ -54,11 +54,7 @@ int main(int argc, char *argv[])
     delivery.beep = [] { QApplication::beep(); };
     window.typeText = [&delivery](const QString &text) { delivery.TypeText(text); };
     instance.onActivate = [&window] { window.mnuSHOW_Click(); };
-    // The product labels run a test normalization whose only effect is its log lines.
-    window.onLabel2Click = [&ctx] {
-        QString input = QStringLiteral("5151401"), raw;
-        GetNomalizeString(ctx, input, QStringLiteral("BA"), raw);
-    };
+    window.onLabel2Click = [&ctx] { normalizationTestCall(ctx); };
 
     BarcodeChannel barcode(ctx, window.comReadBarcode, delivery);
     QObject::connect(&window.comReadBarcode, &SerialPort::commEvent,

@@ -116,8 +116,8 @@ QString dida(Normalization &n)
 QString zare(Normalization &n)
 {
     if (n.is("RF")) {
-        n.input = text::substring(textBeforeEtx(n.input), 4);
-        n.input = text::remove(n.input, {kNul, kSpace});
+        n.input = textBeforeEtx(n.input);
+        n.input = text::remove(text::substring(n.input, 4), {kNul, kSpace});
     } else if (n.is("MOT")) {
         if (!timedQrToId(n))
             return n.ctx.TimeCheckMsg;

@@ -2,7 +2,6 @@
 
 #include "core/byte_text.h"
 #include "core/runtime_error.h"
-#include "core/text_ops.h"
 #include "identify/reference_cipher.h"
 #include "platform/closed_library.h"
 #include "startup/context.h"
@@ -17,21 +16,12 @@ using DecryptionRoutine = qint16(CLOSED_LIBRARY_CALL *)(unsigned char *key, unsi
 // Each pair of hex digits (an odd last digit alone) as the next byte of the buffer.
 qint32 fillBuffer(const QString &qrCode, Buffer &buffer)
 {
-    qint32 n = 0;
-    for (qsizetype at = 0; at < qrCode.size(); at += 2, ++n) {
-        if (n >= kQrBufferBytes)
-            throw RuntimeError::subscriptOutOfRange();
-        const QString pair = qrCode.mid(at, 2);
-        int value = 0;
-        for (QChar c : pair) {
-            const int digit = text::hexDigit(c);
-            if (digit < 0)
-                throw RuntimeError::typeMismatch();
-            value = value * 16 + digit;
-        }
-        buffer[n] = static_cast<unsigned char>(value);
-    }
-    return n;
+    const QString bytes = HexToText(qrCode);
+    if (bytes.size() > kQrBufferBytes)
+        throw RuntimeError::subscriptOutOfRange();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        buffer[i] = static_cast<unsigned char>(bytes[i].unicode());
+    return qint32(bytes.size());
 }
 
 qint16 decrypt(const Context &ctx, QByteArray &key, Buffer &buffer, qint32 &length)

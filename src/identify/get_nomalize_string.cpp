@@ -66,3 +66,9 @@ QString GetNomalizeString(Context &ctx, QString &input, const QString &inputType
     trace(ctx, QStringLiteral("GetNomalizeString: ReturnStr=[") + result + u']');
     return result;
 }
+
+void normalizationTestCall(Context &ctx)
+{
+    QString input = QStringLiteral("5151401"), rawRead;
+    GetNomalizeString(ctx, input, QStringLiteral("BA"), rawRead);
+}

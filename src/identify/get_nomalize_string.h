@@ -11,3 +11,7 @@ struct Context;
 // ("1|..." / "2|...") or the empty text (nothing to deliver). `inputType` is "BA", "MO",
 // "MOT" or "RF"; `rawRead` is read only by the vevo RF rule. Never lets an error escape.
 QString GetNomalizeString(Context &ctx, QString &input, const QString &inputType, QString &rawRead);
+
+// The main window's test call (a click on a product label): "5151401" as a barcode, the
+// result discarded; only what the call logs shows.
+void normalizationTestCall(Context &ctx);

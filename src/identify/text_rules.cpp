@@ -33,7 +33,8 @@ QString viru(Normalization &n)
 {
     if (!n.is("RF"))
         return {};
-    n.input = HexToText(text::remove(n.input, {kStx, kEtx}));
+    n.input = text::remove(n.input, {kStx, kEtx});
+    n.input = HexToText(n.input);
     n.input = text::left(n.input, n.input.size() - 2);
     return TrimLeadingZeros(text::substring(n.input, 2));
 }
@@ -61,8 +62,10 @@ QString zera(Normalization &n)
 
 QString zuvo(Normalization &n)
 {
-    if (n.is("RF"))
-        n.input = text::substring(textBeforeEtx(n.input), 3);
+    if (n.is("RF")) {
+        n.input = textBeforeEtx(n.input);
+        n.input = text::substring(n.input, 3);
+    }
     return n.input;
 }
 
