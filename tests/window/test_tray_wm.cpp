@@ -1,0 +1,104 @@
+// The tray at start under a real window manager (openbox) with a notification area (trayer):
+// every start ends hidden in the tray with its icon, whatever states the window manager
+// reports around hiding, and the window can be shown and sent back again.
+#include "temp_home.h"
+#include "window/frm_main.h"
+#include "x_test_display.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+// Lets the window manager catch up: it handles a client's requests in order, so once a window
+// mapped after everything else is exposed, what the manager did about the earlier windows
+// (states it set on hiding them) has reached the program and been handled.
+void settleWithWindowManager()
+{
+    QWidget probe;
+    probe.resize(40, 40);
+    probe.show();
+    QTRY_VERIFY_WITH_TIMEOUT(probe.windowHandle() && probe.windowHandle()->isExposed(), kStateWaitMs);
+    QCoreApplication::processEvents();
+}
+
+bool windowManagerRuns()
+{
+    QProcess xprop;
+    xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    return xprop.waitForFinished(kStateWaitMs) && xprop.readAllStandardOutput().contains("window id");
+}
+
+} // namespace
+
+class TestTrayWindowManager : public QObject {
+    Q_OBJECT
+    QProcess m_openbox, m_trayer;
+
+private slots:
+    void initTestCase()
+    {
+        if (!onTestDisplay())
+            QSKIP("GATEBRIDGE_TEST_DISPLAY is not set: no X server for a window manager (scripts/test starts Xvfb)");
+        if (QStandardPaths::findExecutable("openbox").isEmpty())
+            QSKIP("openbox is not installed (scripts/setup installs it)");
+        QVERIFY2(!windowManagerRuns(), "another window manager runs on the test display");
+        m_openbox.start("openbox", {});
+        QVERIFY(m_openbox.waitForStarted(kStateWaitMs));
+        QVERIFY(QTest::qWaitFor(windowManagerRuns, kStateWaitMs));
+        QVERIFY(startTrayer(m_trayer));
+    }
+    void cleanupTestCase()
+    {
+        stop(m_trayer);
+        stop(m_openbox);
+    }
+
+    // Ten starts catch the race that took the icon away on most of them.
+    void everyStartEndsInTheTray()
+    {
+        for (int start = 1; start <= 10; ++start) {
+            TempHome home;
+            Settings &s = home.ctx.settings;
+            s.COM_PORT = s.COM_PORT_MO = s.COM_PORT_BA = QStringLiteral("0");
+            frmMain w(home.ctx);
+            w.Form_Load();
+            QTRY_VERIFY_WITH_TIMEOUT(iconInTray(*w.trayIcon), kStateWaitMs);
+            settleWithWindowManager();
+            QVERIFY2(w.isHidden(), qPrintable(QStringLiteral("start %1").arg(start)));
+            QVERIFY2(w.trayIcon->isVisible(), qPrintable(QStringLiteral("start %1").arg(start)));
+        }
+    }
+
+    // Shown from the menu, then sent back with "확 인": hidden with its icon again.
+    void shownAndSentBack()
+    {
+        TempHome home;
+        Settings &s = home.ctx.settings;
+        s.COM_PORT = s.COM_PORT_MO = s.COM_PORT_BA = QStringLiteral("0");
+        frmMain w(home.ctx);
+        w.Form_Load();
+        QTRY_VERIFY_WITH_TIMEOUT(iconInTray(*w.trayIcon), kStateWaitMs);
+        w.mnuSHOW_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.windowHandle() && w.windowHandle()->isExposed(), kStateWaitMs);
+        settleWithWindowManager();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.trayIcon->isVisible());
+        w.cmdHide_Click();
+        settleWithWindowManager();
+        QVERIFY(w.isHidden());
+        QVERIFY(w.trayIcon->isVisible());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    useTestDisplay();
+    QApplication app(argc, argv);
+    TestTrayWindowManager test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_tray_wm.moc"
