@@ -6,6 +6,9 @@
 #include "x_test_display.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
@@ -29,6 +32,24 @@ bool windowManagerRuns()
     QProcess xprop;
     xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
     return xprop.waitForFinished(kStateWaitMs) && xprop.readAllStandardOutput().contains("window id");
+}
+
+// True once a window of the tray program sits in the notification area: its tray icon,
+// embedded by trayer (read from the X server, so it holds for a program of its own).
+bool programIconInTray()
+{
+    QProcess xwininfo;
+    xwininfo.start("xwininfo", {"-root", "-tree"});
+    if (!xwininfo.waitForFinished(kStateWaitMs))
+        return false;
+    // "   0x600009 "gatebridge": ("gatebridge" "gatebridge")  22x30+0+0  +1001+1"
+    static const QRegularExpression line(QStringLiteral("\"gatebridge\".* \\+(-?\\d+)\\+(-?\\d+)$"));
+    for (const QString &text : QString::fromLocal8Bit(xwininfo.readAllStandardOutput()).split(u'\n')) {
+        const QRegularExpressionMatch m = line.match(text.trimmed());
+        if (m.hasMatch() && trayArea().contains(QPoint(m.captured(1).toInt(), m.captured(2).toInt())))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -56,7 +77,31 @@ private slots:
         stop(m_openbox);
     }
 
-    // Ten starts catch the race that took the icon away on most of them.
+    // The program itself, started ten times: its icon reaches the tray every time (a state
+    // change reported by the window manager took it away on most starts).
+    void programStartsInTheTrayEveryTime()
+    {
+        QTemporaryDir home;
+        QFile ini(home.filePath("TOLVANEX.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[KESSARO]\r\nCOM_PORT=0\r\nCOM_PORT_MO=0\r\nCOM_PORT_BA=0\r\n");
+        ini.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("GATEBRIDGE_HOME", home.path());
+        env.insert("GATEBRIDGE_DIALOGS", "stderr");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        for (int start = 1; start <= 10; ++start) {
+            QVERIFY(QTest::qWaitFor([] { return !programIconInTray(); }, kStateWaitMs)); // the last one is gone
+            QProcess program;
+            program.setProcessEnvironment(env);
+            program.start(QStringLiteral(GATEBRIDGE_BIN_DIR "/src/app/gatebridge"), {});
+            QVERIFY(program.waitForStarted(kStateWaitMs));
+            QVERIFY2(QTest::qWaitFor(programIconInTray, kStateWaitMs), qPrintable(QStringLiteral("start %1").arg(start)));
+            stop(program);
+        }
+    }
+
+    // Ten starts in this process catch the race too.
     void everyStartEndsInTheTray()
     {
         for (int start = 1; start <= 10; ++start) {
