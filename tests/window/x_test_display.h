@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state_wait.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QProcess>
@@ -8,9 +10,6 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
-// Waits on the X server, the window manager and the tray are sized for a loaded 2-core
-// machine under ASan; what they wait for is a state, so a fast machine does not wait this long.
-inline constexpr int kStateWaitMs = 60000;
 
 // Puts the test on the X server of GATEBRIDGE_TEST_DISPLAY (scripts/test starts Xvfb), before
 // the application is created; without it the test stays offscreen and skips.
