@@ -52,6 +52,19 @@ bool programIconInTray()
     return false;
 }
 
+// The window loaded with every port unused, as a start of the program loads it.
+struct LoadedWindow {
+    TempHome home;
+    frmMain w{withoutPorts(home.ctx)};
+
+    LoadedWindow() { w.Form_Load(); }
+    static Context &withoutPorts(Context &ctx)
+    {
+        ctx.settings.COM_PORT = ctx.settings.COM_PORT_MO = ctx.settings.COM_PORT_BA = QStringLiteral("0");
+        return ctx;
+    }
+};
+
 } // namespace
 
 class TestTrayWindowManager : public QObject {
@@ -105,26 +118,19 @@ private slots:
     void everyStartEndsInTheTray()
     {
         for (int start = 1; start <= 10; ++start) {
-            TempHome home;
-            Settings &s = home.ctx.settings;
-            s.COM_PORT = s.COM_PORT_MO = s.COM_PORT_BA = QStringLiteral("0");
-            frmMain w(home.ctx);
-            w.Form_Load();
-            QTRY_VERIFY_WITH_TIMEOUT(iconInTray(*w.trayIcon), kStateWaitMs);
+            LoadedWindow loaded;
+            QTRY_VERIFY_WITH_TIMEOUT(iconInTray(*loaded.w.trayIcon), kStateWaitMs);
             settleWithWindowManager();
-            QVERIFY2(w.isHidden(), qPrintable(QStringLiteral("start %1").arg(start)));
-            QVERIFY2(w.trayIcon->isVisible(), qPrintable(QStringLiteral("start %1").arg(start)));
+            QVERIFY2(loaded.w.isHidden(), qPrintable(QStringLiteral("start %1").arg(start)));
+            QVERIFY2(loaded.w.trayIcon->isVisible(), qPrintable(QStringLiteral("start %1").arg(start)));
         }
     }
 
     // Shown from the menu, then sent back with "확 인": hidden with its icon again.
     void shownAndSentBack()
     {
-        TempHome home;
-        Settings &s = home.ctx.settings;
-        s.COM_PORT = s.COM_PORT_MO = s.COM_PORT_BA = QStringLiteral("0");
-        frmMain w(home.ctx);
-        w.Form_Load();
+        LoadedWindow loaded;
+        frmMain &w = loaded.w;
         QTRY_VERIFY_WITH_TIMEOUT(iconInTray(*w.trayIcon), kStateWaitMs);
         w.mnuSHOW_Click();
         QTRY_VERIFY_WITH_TIMEOUT(w.windowHandle() && w.windowHandle()->isExposed(), kStateWaitMs);
@@ -135,6 +141,24 @@ private slots:
         settleWithWindowManager();
         QVERIFY(w.isHidden());
         QVERIFY(w.trayIcon->isVisible());
+    }
+
+    // Minimized through the window manager's button, the window goes to the tray too, and
+    // "시스템 보기" brings it back on the screen, not iconified.
+    void minimizedByTheWindowManagerAndShownAgain()
+    {
+        LoadedWindow loaded;
+        frmMain &w = loaded.w;
+        QTRY_VERIFY_WITH_TIMEOUT(iconInTray(*w.trayIcon), kStateWaitMs);
+        w.mnuSHOW_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.windowHandle() && w.windowHandle()->isExposed(), kStateWaitMs);
+        QProcess::execute("xdotool", {"windowminimize", QString::number(w.winId())});
+        QTRY_VERIFY_WITH_TIMEOUT(w.isHidden(), kStateWaitMs);
+        settleWithWindowManager();
+        QVERIFY(w.trayIcon->isVisible());
+        w.mnuSHOW_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.windowHandle()->isExposed(), kStateWaitMs);
+        QVERIFY(!w.trayIcon->isVisible());
     }
 };
 
