@@ -26,7 +26,7 @@ private slots:
                                      << QByteArray("T2019");
         QTest::newRow("bare line ends") << QByteArray("HTTP/1.1 200 OK\nContent-Length: 2\n\nT2") << false << complete
                                         << none << QByteArray("T2");
-        QTest::newRow("length not reached") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nT2019") << true
+        QTest::newRow("length not reached") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nT2019") << true
                                             << failed << int(Failure::CutOff) << QByteArray();
         QTest::newRow("no last chunk") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nT2019\r\n")
                                        << true << failed << int(Failure::CutOff) << QByteArray();
