@@ -58,6 +58,14 @@ struct LoadedWindow {
     frmMain w{withoutPorts(home.ctx)};
 
     LoadedWindow() { w.Form_Load(); }
+    // Waits for the icon, then shows the window through "시스템 보기"; true once it is on screen.
+    bool shownFromTheTray()
+    {
+        if (!QTest::qWaitFor([this] { return iconInTray(*w.trayIcon); }, kStateWaitMs))
+            return false;
+        w.mnuSHOW_Click();
+        return QTest::qWaitFor([this] { return w.windowHandle() && w.windowHandle()->isExposed(); }, kStateWaitMs);
+    }
     static Context &withoutPorts(Context &ctx)
     {
         ctx.settings.COM_PORT = ctx.settings.COM_PORT_MO = ctx.settings.COM_PORT_BA = QStringLiteral("0");
@@ -131,9 +139,7 @@ private slots:
     {
         LoadedWindow loaded;
         frmMain &w = loaded.w;
-        QTRY_VERIFY_WITH_TIMEOUT(iconInTray(*w.trayIcon), kStateWaitMs);
-        w.mnuSHOW_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(w.windowHandle() && w.windowHandle()->isExposed(), kStateWaitMs);
+        QVERIFY(loaded.shownFromTheTray());
         settleWithWindowManager();
         QVERIFY(w.isVisible());
         QVERIFY(!w.trayIcon->isVisible());
@@ -149,9 +155,7 @@ private slots:
     {
         LoadedWindow loaded;
         frmMain &w = loaded.w;
-        QTRY_VERIFY_WITH_TIMEOUT(iconInTray(*w.trayIcon), kStateWaitMs);
-        w.mnuSHOW_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(w.windowHandle() && w.windowHandle()->isExposed(), kStateWaitMs);
+        QVERIFY(loaded.shownFromTheTray());
         QProcess::execute("xdotool", {"windowminimize", QString::number(w.winId())});
         QTRY_VERIFY_WITH_TIMEOUT(w.isHidden(), kStateWaitMs);
         settleWithWindowManager();
