@@ -187,9 +187,9 @@ void frmMain::minimizeToTray()
         showMinimized();
         return;
     }
-    // Hidden at once, not from a state change: a window manager reports states of its own
-    // around hiding and showing, and none of them may take the icon away.
-    setWindowState(windowState() | Qt::WindowMinimized);
+    // Hidden at once, not through a state change: a window manager reports states of its own
+    // around hiding and showing, and none of them may take the icon away. The window is not
+    // marked minimized either: a window manager would map it iconified when it is shown again.
     trayIcon->show();
     hide();
 }

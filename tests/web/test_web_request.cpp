@@ -36,6 +36,12 @@ private slots:
         }
         QCOMPARE(server.requestLines,
                  (QList<QByteArray>{"GET /a/b.php?x=1&y=%26 HTTP/1.1", "POST /p?q=2 HTTP/1.1"}));
+        const QByteArray host = "\r\nHost: " + QUrl(server.base()).authority().toLatin1() + "\r\n";
+        for (const QByteArray &head : server.requestHeads) {
+            QVERIFY2(head.contains(host), head);
+            QVERIFY2(head.contains("\r\nConnection: close\r\n"), head);
+        }
+        QVERIFY2(server.requestHeads.value(1).contains("\r\nContent-Length: 0\r\n"), server.requestHeads.value(1));
     }
 
     void otherEventsRunWhileWaiting()

@@ -2,6 +2,7 @@
 // in the order they came, and no read is lost.
 #include "platform/serial_port_control.h"
 #include "pty_reader.h"
+#include "state_wait.h"
 #include "window/widget_message_sink.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ private slots:
         QCOMPARE(sink.show({QStringLiteral("log line"), QStringLiteral("gatebridge"), MsgStyle::OkOnly}), MsgAnswer::Ok);
         QVERIFY2(ran.size() >= 2, qPrintable(ran.join(u'|')));
         QCOMPARE(ran.mid(0, 2).filter(QStringLiteral("Timer")), (QStringList{"Timer1", "Timer2"}));
-        QTRY_VERIFY_WITH_TIMEOUT(ran.join(u'|').contains(QStringLiteral("read: ")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(ran.join(u'|').contains(QStringLiteral("read: ")), kStateWaitMs);
         QCOMPARE(ran.filter(QStringLiteral("in box")), QStringList());
         QCOMPARE(ran.filter(QStringLiteral("read")).join(QString()).remove(QStringLiteral("read: ")), QStringLiteral("XY"));
     }
