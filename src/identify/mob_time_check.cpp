@@ -20,7 +20,7 @@ QString nowPlus(const Context &ctx, qint64 seconds)
 bool inWindow(Context &ctx, const QString &stamp, const QString &interval, bool pastOnly)
 {
     QString s = stamp, t = stamp;
-    if (kWholeQrSites.matches(text::left(ctx.settings.LIB_NAME, 4))) {
+    if (kWholeQrSites.matches(ctx.settings.LIB_NAME)) {
         s = text::left(s, s.size() - 5);
         t = text::right(s, 14);
     }

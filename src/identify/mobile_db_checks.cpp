@@ -1,6 +1,7 @@
 #include "identify/mobile_db_checks.h"
 
 #include "core/runtime_error.h"
+#include "core/site_match.h"
 #include "core/text_ops.h"
 #include "db/run_sql_dsn.h"
 #include "db/sql_text.h"
@@ -14,9 +15,12 @@
 
 namespace {
 
+// zavo keeps its QR codes in its user view; every other site in the QR table.
+const SiteMatch kUserViewSites{{"zavo"}};
+
 QString mobileDbQuery(const Context &ctx, const QString &qrCode)
 {
-    const QString sql = text::left(ctx.settings.LIB_NAME, 4) == u"zavo"
+    const QString sql = kUserViewSites.matches(ctx.settings.LIB_NAME)
         ? QStringLiteral("SELECT BARCODE_NO FROM VW_USERINFO_ETC2 WHERE QR_CODE = '#QRCODE#'")
         : QStringLiteral("SELECT PID FROM IDCARD_QR WHERE QR_CODE = '#QRCODE#'");
     return pasteSqlValue(sql, QStringLiteral("#QRCODE#"), qrCode);
