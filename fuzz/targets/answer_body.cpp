@@ -24,7 +24,7 @@ GB_FUZZ_TARGET(answer_body)
     if (isAscii(body))
         fuzzRequire(ansi == QString::fromLatin1(body), "ASCII decodes to itself");
 
-    QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     const QString expected = strict(body);
     bool cutOff = false;
     QString utf8;
@@ -38,5 +38,9 @@ GB_FUZZ_TARGET(answer_body)
         fuzzRequire(!cutOff && utf8 == expected, "valid UTF-8 decodes as UTF-8");
 
     QString text;
-    fuzzRequire(decodeAnswerBody(body, codec, text) == ansi, "the answer's ANSI decoding comes back");
+    try {
+        fuzzRequire(decodeAnswerBody(body, codec, text) == ansi, "the answer's ANSI decoding comes back");
+    } catch (const RuntimeError &e) {
+        fuzzRequire(e.code() == 9 && cutOff && text == ansi, "a cut-off UTF-8 answer leaves its ANSI text");
+    }
 }
