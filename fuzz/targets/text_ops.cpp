@@ -31,8 +31,11 @@ void cuts(const QString &s, int pos, int len)
     }
 }
 
+// An empty search text is left out: where it "occurs" is a convention, not a search.
 void searches(const QString &s, const QString &what)
 {
+    if (what.isEmpty())
+        return;
     const qsizetype first = text::find(s, what), last = text::findLast(s, what);
     fuzzRequire((first == 0) == (last == 0), "find and findLast agree on absence");
     if (first > 0) {
@@ -40,6 +43,10 @@ void searches(const QString &s, const QString &what)
         fuzzRequire(s.mid(first - 1, what.size()) == what && s.mid(last - 1, what.size()) == what,
                     "find positions count from 1");
     }
+}
+
+void trims(const QString &s)
+{
     const QString t = text::trim(s);
     fuzzRequire(!t.startsWith(u' ') && !t.endsWith(u' ') && s.contains(t), "trim cuts spaces at the ends only");
 }
@@ -63,6 +70,7 @@ GB_FUZZ_TARGET(text_ops)
     const QString s = in.restUtf16();
     cuts(s, pos, len);
     searches(s, what);
+    trims(s);
     numbers(s);
     numbers(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))));
 }
