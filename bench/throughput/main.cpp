@@ -18,7 +18,7 @@ namespace {
 
 QByteArray frame(int i)
 {
-    return "\x02" + QByteArray::number(10000000 + i) + "\r\x03";
+    return "\x02" "1|" + QByteArray::number(10000000 + i) + "\x03";
 }
 
 // Reads per second of `reads` frames, each arriving whole and handled by `onReceive`.
