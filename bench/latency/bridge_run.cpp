@@ -17,30 +17,31 @@ QByteArray frame(int id)
 
 } // namespace
 
-BridgeRun::BridgeRun(bool floor)
-    : m_floor(floor), m_rf(m_devices.path(), 1), m_mobile(m_devices.path(), 2), m_barcode(m_devices.path(), 3)
+BridgeRun::BridgeRun(bool floor, Delivery delivery)
+    : m_floor(floor), m_delivery(delivery), m_rf(m_devices.path(), 1), m_mobile(m_devices.path(), 2), m_barcode(m_devices.path(), 3)
 {
     QFile ini(m_home.filePath(QStringLiteral("TOLVANEX.ini")));
     ini.open(QIODevice::WriteOnly);
     ini.write(QStringLiteral("[KESSARO]\r\nLIB_NAME=zu\r\nCOM_PORT=1\r\nCOM_PORT_MO=2\r\nCOM_PORT_BA=3\r\n"
-                             "S_LOCKER_YN=Y\r\nS_LOCKER_NAME=%1\r\n[LOCAL]\r\nSERIAL_DEVICE_DIR=%2\r\n"
-                             "COPYDATA_SOCKET_DIR=%3\r\n")
-                  .arg(kGate, m_devices.path(), m_sockets.path())
+                             "S_LOCKER_YN=%4\r\nS_LOCKER_NAME=%1\r\n[LOCAL]\r\nSERIAL_DEVICE_DIR=%2\r\n"
+                             "COPYDATA_SOCKET_DIR=%3\r\nKEYSTROKE_BACKEND=xtest\r\n")
+                  .arg(kGate, m_devices.path(), m_sockets.path(), delivery == Delivery::CopyData ? "Y" : "N")
                   .toUtf8());
     ini.close();
 
-    m_receiver.start(kBin + "/tools/gatebridge-receiver/gatebridge-receiver", {kGate, m_sockets.path()});
-    m_receiver.waitForStarted();
-    m_receiver.setReadChannel(QProcess::StandardError);
-    m_receiver.waitForReadyRead(5000); // "listening on ..."
-    m_receiver.setReadChannel(QProcess::StandardOutput);
-
+    const QString display = qEnvironmentVariable("GATEBRIDGE_TEST_DISPLAY", qEnvironmentVariable("DISPLAY"));
+    startReceiver(display);
+    QProcessEnvironment env = headlessProgramEnv(m_home.path());
+    env.insert(QStringLiteral("DISPLAY"), display);
+    m_bridge.setProcessEnvironment(env);
     QElapsedTimer started;
     started.start();
     if (floor) {
-        m_bridge.start(kBin + "/bench/latency/bench_floor_reader", {m_barcode.portPath(), kGate, m_sockets.path()});
+        QStringList args{m_barcode.portPath(), kGate, m_sockets.path()};
+        if (delivery == Delivery::Keystrokes)
+            args << QStringLiteral("keys");
+        m_bridge.start(kBin + "/bench/latency/bench_floor_reader", args);
     } else {
-        m_bridge.setProcessEnvironment(headlessProgramEnv(m_home.path()));
         m_bridge.start(kBin + "/src/app/gatebridge", {});
     }
     m_bridge.waitForStarted();
@@ -57,6 +58,30 @@ BridgeRun::~BridgeRun()
     m_receiver.kill();
     m_bridge.waitForFinished();
     m_receiver.waitForFinished();
+}
+
+// The receiver says on standard error when it listens ("listening on ...") or has the
+// keyboard focus ("ready"); its lines come on standard output.
+void BridgeRun::startReceiver(const QString &display)
+{
+    if (m_delivery == Delivery::CopyData) {
+        m_receiver.start(kBin + "/tools/gatebridge-receiver/gatebridge-receiver", {kGate, m_sockets.path()});
+    } else {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_receiver.setProcessEnvironment(env);
+        m_receiver.start(kBin + "/tests/platform/keystroke_capture", {});
+    }
+    m_receiver.waitForStarted();
+    m_receiver.setReadChannel(QProcess::StandardError);
+    m_receiver.waitForReadyRead(10000);
+    m_receiver.setReadChannel(QProcess::StandardOutput);
+}
+
+QByteArray BridgeRun::lineOf(int id) const
+{
+    return (m_delivery == Delivery::CopyData ? "text=" : "1|") + QByteArray::number(id) + "\n";
 }
 
 bool BridgeRun::holdsPorts() const
@@ -101,7 +126,7 @@ double BridgeRun::read(int id, bool paced)
     }
     clock.start();
     m_barcode.send(paced ? bytes.right(1) : bytes);
-    const QByteArray expected = "text=" + QByteArray::number(id) + "\n";
+    const QByteArray expected = lineOf(id);
     while (!m_out.contains(expected) && clock.elapsed() < 5000)
         if (m_receiver.waitForReadyRead(5000))
             m_out += m_receiver.readAllStandardOutput();
@@ -118,7 +143,7 @@ int BridgeRun::burst(int firstId, int count, int gapUs)
         if (gapUs > 0)
             QThread::usleep(gapUs);
     }
-    const QByteArray last = "text=" + QByteArray::number(firstId + count - 1) + "\n";
+    const QByteArray last = lineOf(firstId + count - 1);
     QElapsedTimer clock;
     clock.start();
     while (!m_out.contains(last) && clock.elapsed() < 3000)
@@ -127,7 +152,7 @@ int BridgeRun::burst(int firstId, int count, int gapUs)
     int whole = 0;
     qsizetype from = 0;
     for (int i = 0; i < count; ++i) {
-        const qsizetype at = m_out.indexOf("text=" + QByteArray::number(firstId + i) + "\n", from);
+        const qsizetype at = m_out.indexOf(lineOf(firstId + i), from);
         if (at < 0)
             continue;
         ++whole;

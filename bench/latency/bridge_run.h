@@ -6,12 +6,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-// One reader bridge at work, as the benchmarks drive it: gatebridge (site zu, copy-data to
-// the receiver, three reader ports on pseudo-terminals) or the floor reader on the barcode
-// port, and the gate application's receiver that prints each record it gets.
+// One reader bridge at work, as the benchmarks drive it: gatebridge (site zu, three reader
+// ports on pseudo-terminals) or the floor reader on the barcode port, delivering to the gate
+// application's stand-in: the copy-data receiver that prints each record it gets, or in
+// keystroke mode a window on the X display of GATEBRIDGE_TEST_DISPLAY (else DISPLAY) that
+// prints each line typed into it.
 class BridgeRun {
 public:
-    explicit BridgeRun(bool floor);
+    enum class Delivery { CopyData, Keystrokes };
+    explicit BridgeRun(bool floor, Delivery delivery = Delivery::CopyData);
     ~BridgeRun();
 
     // Milliseconds from exec until the bridge holds all its ports open; -1 when it never does.
@@ -33,8 +36,12 @@ public:
 
 private:
     bool holdsPorts() const;
+    void startReceiver(const QString &display);
+    // The receiver's line for read `id`.
+    QByteArray lineOf(int id) const;
 
     bool m_floor;
+    Delivery m_delivery;
     QTemporaryDir m_home, m_devices, m_sockets;
     PtyReader m_rf, m_mobile, m_barcode;
     QProcess m_receiver, m_bridge;

@@ -1,7 +1,8 @@
 // Latency of a read, from the last byte written to the reader's pseudo-terminal to the line
 // the gate application's receiver prints, for gatebridge and for the floor reader beside it
 // in the same run: whole frames, and frames paced one byte a millisecond as a 9600-baud
-// reader sends them. Copy-data delivery at a site without database or web checks.
+// reader sends them; delivered by copy-data, and typed through XTest when an X display is
+// given (GATEBRIDGE_TEST_DISPLAY or DISPLAY). A site without database or web checks.
 //   bench_latency [READS]   (default 1000 per case)
 #include "bridge_run.h"
 
@@ -25,9 +26,9 @@ Figures percentiles(std::vector<double> us)
 
 // One case: the bridge (gatebridge or the floor) reading the barcode port, `reads` frames sent
 // whole or paced; the latency of each in microseconds, fewer when a read went missing.
-std::vector<double> runCase(bool floor, bool paced, int reads)
+std::vector<double> runCase(bool floor, bool paced, BridgeRun::Delivery delivery, int reads)
 {
-    BridgeRun run(floor);
+    BridgeRun run(floor, delivery);
     std::vector<double> latencies;
     for (int i = 0; i < reads; ++i) {
         const double us = run.read(100000 + i, paced);
@@ -44,23 +45,30 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int reads = argc > 1 ? std::max(10, std::atoi(argv[1])) : 1000;
-    std::printf("%-24s %8s %10s %10s %10s\n", "case", "reads", "p50 us", "p95 us", "p99 us");
-    for (const bool paced : {false, true}) {
-        Figures floorFigures{};
-        for (const bool floor : {true, false}) {
-            const std::vector<double> us = runCase(floor, paced, reads);
-            const QString name = QStringLiteral("%1, %2").arg(floor ? "floor" : "gatebridge", paced ? "paced" : "whole");
-            if (int(us.size()) < reads) {
-                std::printf("%-24s lost a read after %zu of %d\n", qPrintable(name), us.size(), reads);
-                continue;
+    QList<BridgeRun::Delivery> deliveries{BridgeRun::Delivery::CopyData};
+    if (qEnvironmentVariableIsSet("GATEBRIDGE_TEST_DISPLAY") || qEnvironmentVariableIsSet("DISPLAY"))
+        deliveries << BridgeRun::Delivery::Keystrokes;
+    std::printf("%-32s %8s %10s %10s %10s\n", "case", "reads", "p50 us", "p95 us", "p99 us");
+    for (const BridgeRun::Delivery delivery : deliveries) {
+        for (const bool paced : {false, true}) {
+            Figures floorFigures{};
+            for (const bool floor : {true, false}) {
+                const std::vector<double> us = runCase(floor, paced, delivery, reads);
+                const QString name = QStringLiteral("%1, %2, %3")
+                                         .arg(floor ? "floor" : "gatebridge", paced ? "paced" : "whole",
+                                              delivery == BridgeRun::Delivery::CopyData ? "copy-data" : "keys");
+                if (int(us.size()) < reads) {
+                    std::printf("%-32s lost a read after %zu of %d\n", qPrintable(name), us.size(), reads);
+                    continue;
+                }
+                const Figures f = percentiles(us);
+                if (floor)
+                    floorFigures = f;
+                std::printf("%-32s %8d %10.0f %10.0f %10.0f", qPrintable(name), reads, f.p50, f.p95, f.p99);
+                if (!floor && floorFigures.p50 > 0)
+                    std::printf("   p50 %.1fx the floor, p99 +%.0f us", f.p50 / floorFigures.p50, f.p99 - floorFigures.p99);
+                std::printf("\n");
             }
-            const Figures f = percentiles(us);
-            if (floor)
-                floorFigures = f;
-            std::printf("%-24s %8d %10.0f %10.0f %10.0f", qPrintable(name), reads, f.p50, f.p95, f.p99);
-            if (!floor)
-                std::printf("   p50 %.1fx the floor", f.p50 / floorFigures.p50);
-            std::printf("\n");
         }
     }
     return 0;
