@@ -30,6 +30,8 @@ public:
     // Sends read `id` as a barcode frame (whole, or one byte a millisecond but the last) and
     // returns the microseconds from its last byte to the receiver's line; -1 when it is lost.
     double read(int id, bool paced);
+    // What the receiver printed since the last read that arrived: after a lost read, what came.
+    const QByteArray &unmatched() const { return m_out; }
     // Sends `count` reads back to back, `gapUs` apart, and counts those that reach the receiver
     // whole and in order.
     int burst(int firstId, int count, int gapUs);

@@ -32,8 +32,10 @@ std::vector<double> runCase(bool floor, bool paced, BridgeRun::Delivery delivery
     std::vector<double> latencies;
     for (int i = 0; i < reads; ++i) {
         const double us = run.read(100000 + i, paced);
-        if (us < 0)
+        if (us < 0) {
+            std::printf("read %d lost; the receiver printed [%s]\n", 100000 + i, run.unmatched().constData());
             break;
+        }
         latencies.push_back(us);
     }
     return latencies;
