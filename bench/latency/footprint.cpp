@@ -55,8 +55,11 @@ double fastestWholeRate(bool floor)
         const int whole = run.burst(id, kCount, gapUs);
         const double rate = kCount / (double(sent.nsecsElapsed()) / 1e9);
         id += kCount;
-        if (whole < kCount)
+        if (whole < kCount) {
+            std::printf("%s: at %.0f reads/s (gap %d us) %d of %d arrived whole\n", floor ? "floor" : "gatebridge",
+                        rate, gapUs, whole, kCount);
             break;
+        }
         best = std::max(best, rate);
     }
     return best;

@@ -52,6 +52,7 @@ void SerialPortControl::openDevice()
     }
     applySettings();
     m_port.clear(QSerialPort::Input);
+    m_readErrors = 0;
 }
 
 void SerialPortControl::applySettings()
@@ -107,6 +108,7 @@ bool SerialPortControl::waitForInput(int msecs)
 
 void SerialPortControl::onReadyRead()
 {
+    m_readErrors = 0;
     if (m_inEvent)
         m_pending = true; // raised again after the handler if it leaves these bytes waiting
     else
@@ -140,7 +142,14 @@ void SerialPortControl::raiseReceive()
 
 void SerialPortControl::onError(QSerialPort::SerialPortError error)
 {
-    // A vanished device reports ReadError over and over while the port stays open.
+    // A vanished device reports ReadError over and over while the port stays open. A single
+    // one also comes when the event loop's notice of bytes is handled after a handler that
+    // waited for more had already read them: that read finds nothing, and the device is fine.
+    // So only a ReadError that repeats with no byte between means the device is gone.
+    if (error == QSerialPort::ReadError && ++m_readErrors < 2) {
+        m_port.clearError();
+        return;
+    }
     if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) && m_port.isOpen()
         && !m_reopenTimer.isActive())
         QMetaObject::invokeMethod(this, &SerialPortControl::deviceLost, Qt::QueuedConnection);

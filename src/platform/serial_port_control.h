@@ -61,4 +61,5 @@ private:
     bool m_inEvent = false;
     bool m_pending = false;
     bool m_queued = false;
+    int m_readErrors = 0; // read errors in a row, with no byte between
 };
