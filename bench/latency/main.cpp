@@ -68,7 +68,7 @@ int main(int argc, char *argv[])
                     floorFigures = f;
                 std::printf("%-32s %8d %10.0f %10.0f %10.0f", qPrintable(name), reads, f.p50, f.p95, f.p99);
                 if (!floor && floorFigures.p50 > 0)
-                    std::printf("   p50 %.1fx the floor, p99 +%.0f us", f.p50 / floorFigures.p50, f.p99 - floorFigures.p99);
+                    std::printf("   p50 %.1fx the floor, p99 %+.0f us", f.p50 / floorFigures.p50, f.p99 - floorFigures.p99);
                 std::printf("\n");
             }
         }
