@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 class TestSerialPort : public QObject {
     Q_OBJECT
@@ -140,6 +142,35 @@ private slots:
 
         port->output(QByteArray("\x02rf\x00\xff", 5));
         QCOMPARE(reader.receive(5), QByteArray("\x02rf\x00\xff", 5));
+    }
+
+    // A handler that waits for the rest of a frame drains bytes the event loop was already
+    // told about; the read that then finds nothing is no lost device.
+    void aStreamOfReadsKeepsThePortOpen()
+    {
+        PtyReader reader(m_dir.path(), 1);
+        QStringList log;
+        auto port = makePort(&log);
+        port->open("1", "9600,N,8,1");
+        QByteArray got;
+        connect(port.get(), &SerialPort::commEvent, this, [&] {
+            do
+                got += port->input();
+            while (port->waitForInput(std::chrono::milliseconds(2)));
+        });
+        QByteArray sent;
+        for (int i = 0; i < 1500; ++i)
+            sent += "\x02" "1|" + QByteArray::number(100000 + i) + "\x03";
+        std::thread writer([&reader, &sent] {
+            for (qsizetype at = 0; at < sent.size(); at += 10) {
+                reader.send(sent.mid(at, 10));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(got.size() >= sent.size() || !log.isEmpty(), 120000);
+        writer.join();
+        QVERIFY2(log.isEmpty(), qPrintable(log.join(u'\n')));
+        QCOMPARE(got, sent);
     }
 
     void unpluggedDeviceIsReopenedWithoutSpinning()
