@@ -160,7 +160,7 @@ private slots:
         QTest::addColumn<QByteArray>("received");
         // a dida QR code: "QMM", the user ID, the stamp, a five-digit serial
         const auto code = [](const char *id, int age) {
-            return QString("QMM%1%2" "00001").arg(id, QDateTime::currentDateTime().addSecs(-age).toString("yyyyMMddHHmmss"));
+            return "QMM" + QString(id) + QDateTime::currentDateTime().addSecs(-age).toString("yyyyMMddHHmmss") + "00001";
         };
         const auto qr = [](const QString &c) { return '"' + c + "\" <CR>"; };
         m_issued = code("20230040", 0);
