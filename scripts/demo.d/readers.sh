@@ -74,19 +74,30 @@ framed_reads() {
 }
 more_framed() { [ "$(framed_reads)" -gt "$1" ]; }
 
-# Lines the gate application received so far (the service's keystrokes, Enter ending a line).
-typed_count() { wc -l <"$home/typed.txt"; }
-has_typed() { grep -qx -- "$1" "$home/typed.txt"; }
+# What the gate application received so far: gatebridge-receiver's lines
+# "dwData=N cbData=N text=TEXT", shown as the locker answer "N|TEXT" they carry.
+received() { sed -E 's/^dwData=([0-9]+) cbData=[0-9]+ text=/\1|/' "$home/received.txt"; }
+received_count() { wc -l <"$home/received.txt"; }
+has_received() { received | grep -qF -- "|$1^"; }
+
+# Each reader's closing read for the ID END<k>: it reaches the gate as "2|END<k>^미등록".
+sentinel_frame() {
+  case $1 in
+    1) printf '<STX> "00000%s01" <ETX>' "$2" ;;
+    2) printf '"%s0" <ETX>' "$2" ;;
+    3) printf '<STX> "%s01" <ETX>' "$2" ;;
+  esac
+}
 
 sentinel=0
 # row N KIND SENT EXPECTED FRAME: plays one read on reader N and records the row.
-#   KIND: read (a framed read), open (no terminator: waits until the read is framed),
-#         slow (in chunks of 2 bytes 40 ms apart), replug (pulled out and plugged back first).
-# A frame of its own (END<k>) follows every read on the same reader, so what came before it
-# is what this read delivered.
+#   KIND: read (sent as it is), slow (in chunks of 2 bytes 40 ms apart),
+#         replug (the reader is pulled out and plugged back first).
+# Once the read is framed a closing read of its own (END<k>) follows on the same reader, so
+# what reached the gate before it is what this read delivered.
 row() {
-  local n=$1 kind=$2 sent=$3 expected=$4 frame=$5 start framed old
-  start=$(typed_count)
+  local n=$1 kind=$2 sent=$3 expected=$4 frame=$5 start framed old id
+  start=$(received_count)
   framed=$(framed_reads)
   case $kind in
     slow) sim "$n" "chunk 2"; sim "$n" "gap 40" ;;
@@ -98,70 +109,103 @@ row() {
       wait_for 30 holds_open "$(device_path "$n")" || true ;;
   esac
   sim "$n" "send $frame"
-  case $kind in
-    slow) sim "$n" "chunk 0"; sim "$n" "gap 0" ;;
-    open) wait_for 60 more_framed "$framed" || true ;;
-  esac
+  [ "$kind" = slow ] && { sim "$n" "chunk 0"; sim "$n" "gap 0"; }
+  wait_for 60 more_framed "$framed" || true
   sentinel=$((sentinel + 1))
-  sim "$n" "send <STX> \"END$sentinel\" <ETX>"
-  wait_for 30 has_typed "END$sentinel" || true
-  record_row "${reader_names[n]}" "$sent" "$(received_since "$start" "END$sentinel")" "$expected"
+  id=$(printf 'END%05d' "$sentinel")
+  sim "$n" "send $(sentinel_frame "$n" "$id")"
+  wait_for 30 has_received "$id" || true
+  record_row "${reader_names[n]}" "$sent" "$(received_since "$start" "$id")" "$expected"
 }
 
-# What was typed after line START up to the sentinel line, lines joined by " / ".
+# What reached the gate after line START up to the closing read ID, joined by " / ".
 received_since() {
   local got
-  got=$(tail -n +"$(($1 + 1))" "$home/typed.txt" | sed "/^$2\$/,\$d" | paste -sd'/' | sed 's#/# / #g')
+  got=$(received | tail -n +"$(($1 + 1))" | awk -v end="|$2^" 'index($0, end) { exit } { print }' \
+    | paste -sd'/' | sed 's#/# / #g')
   printf '%s' "${got:-(nothing)}"
 }
 
-# The scripted reads. Expected values are the site rules of 서강 written out by hand:
-#   RF (generic rule): framed by CR or ETX; SOH, STX, ETX, NUL, CR, LF removed; the rest typed.
-#   mobile: "_SG" after STX is a QR code, valid until characters 19-32, looked up in IDCARD_QR:
-#           the PID, "TIME OVER" past its stamp, "INVALID QR" when not issued; a code without
-#           its ETX cannot be cut and delivers nothing; a read without the marker is a card,
-#           STX removed and cut at its ETX.
-#   barcode: framed by ETX (or the poll limit); CR, LF, STX, ETX, NUL removed, blanks trimmed.
+# The scripted reads. Expected values are the rules of dida written out by hand; each read
+# that names a user goes through the user checks (settings in site.sh):
+#   not found: "2|<ID as read>^미등록"; card issue below the current count: "^구카드";
+#   patron type 40: "^출입불가"; expiry date past: "^만료"; block code L: "^정지";
+#   else "1|<ID>".
+#   RF: framed by CR or ETX; the text before ETX gives the ID (8 characters from the 7th,
+#       after STX and a 5-character header) and the issue (its last 2); no ETX: an error,
+#       nothing delivered. A read without an ID is looked up as the empty ID.
+#   mobile: the code and CR, no ETX, so a read ends after 3000 empty polls (about 3 s);
+#       "MM" at characters 2-3 is a QR: its stamp (the 14 before the last 5) within
+#       MOBILE_CHECK (600 s) of now, else "2|<ID in the code>^Mobile Time Exceed"; then the QR
+#       table gives the user ID ("INVALID DATA" when the code was never issued), issue 99.
+#   barcode: framed by ETX; CR, LF, STX, ETX, NUL removed, blanks trimmed; the ID and its
+#       2-digit issue (a card), or a QR code ("MM" at characters 2-3) as on the mobile reader;
+#       a read that is empty once cleaned is an error, nothing delivered.
 play_script() {
-  row 1 read   "card 1A2B3C4D"             "1A2B3C4D"   '<STX> "1A2B3C4D" <ETX>'
-  row 1 open   "card without terminator"   "5E6F7A8B"   '<STX> "5E6F7A8B"'
-  row 1 read   "garbage: NUL SOH NUL ETX"  "(nothing)"  '00 01 00 <ETX>'
-  row 1 slow   "card in 2-byte chunks"     "0C0D0E0F"   '<STX> "0C0D0E0F" <ETX>'
-  row 1 replug "pulled out, back, card"    "1A2B3C4D"   '<STX> "1A2B3C4D" <ETX>'
+  row 1 read   "card 20231234, issue 01"    "1|20231234"          '<STX> "000002023123401" <ETX>'
+  row 1 read   "card of a blocked user"     "2|20230002^정지"     '<STX> "000002023000201" <ETX>'
+  row 1 read   "replaced card (01 of 02)"   "2|20220777^구카드"   '<STX> "000002022077701" <ETX>'
+  row 1 read   "card without terminator"    "(nothing)"           '<STX> "000002023123401"'
+  row 1 read   "garbage: NUL SOH NUL ETX"   "2|^미등록"           '00 01 00 <ETX>'
+  row 1 slow   "card in 2-byte chunks"      "1|20231234"          '<STX> "000002023123401" <ETX>'
+  row 1 replug "pulled out, back, card"     "1|20231234"          '<STX> "000002023123401" <ETX>'
 
-  row 2 read   "QR issued to 20231234"     "20231234"   "<STX> \"$qr_valid\" <ETX>"
-  row 2 read   "QR expired (20190001)"     "TIME OVER"  "<STX> \"$qr_expired\" <ETX>"
-  row 2 read   "QR never issued"           "INVALID QR" "<STX> \"$qr_unknown\" <ETX>"
-  row 2 read   "card read, no QR marker"   "20230002"   '<STX> "20230002" <ETX>'
-  row 2 open   "QR without terminator"     "(nothing)"  "<STX> \"$qr_valid\""
-  row 2 read   "garbage: STX ETX ETX"      "(nothing)"  '<STX> <ETX> <ETX>'
-  row 2 slow   "QR in 2-byte chunks"       "20231234"   "<STX> \"$qr_valid\" <ETX>"
-  row 2 replug "pulled out, back, QR"      "20231234"   "<STX> \"$qr_valid\" <ETX>"
+  row 2 read   "QR issued to 20231234"      "1|20231234"          "\"$qr_valid\" <CR>"
+  row 2 read   "QR of an expired user"      "2|20190001^만료"     "\"$qr_expired_user\" <CR>"
+  row 2 read   "QR of patron type 40"       "2|20230040^출입불가" "\"$qr_refused_type\" <CR>"
+  row 2 read   "QR issued an hour ago"      "2|20231234^Mobile Time Exceed" "\"$qr_too_old\" <CR>"
+  row 2 read   "QR never issued"            "2|INVALID DATA^미등록" "\"$qr_unknown\" <CR>"
+  row 2 read   "garbage: CR LF ETX"         "(nothing)"           '<CR> <LF> <ETX>'
+  row 2 slow   "QR in 2-byte chunks"        "1|20231234"          "\"$qr_valid\" <CR>"
+  row 2 replug "pulled out, back, QR"       "1|20231234"          "\"$qr_valid\" <CR>"
 
-  row 3 read   "card 20231234 CR LF"       "20231234"   '<STX> " 20231234 " <CR> <LF> <ETX>'
-  row 3 open   "card without terminator"   "20235678"   '<STX> "20235678"'
-  row 3 read   "garbage: NUL CR LF blank"  "(nothing)"  '00 00 0D 0A 20 <ETX>'
-  row 3 slow   "card in 2-byte chunks"     "20239876"   '<STX> "20239876" <ETX>'
-  row 3 replug "pulled out, back, card"    "20231234"   '<STX> "20231234" <ETX>'
+  row 3 read   "card 20231234 01 CR LF"     "1|20231234"          '<STX> " 2023123401 " <CR> <LF> <ETX>'
+  row 3 read   "card of an expired user"    "2|20190001^만료"     '<STX> "2019000101" <ETX>'
+  row 3 read   "card of no user"            "2|20239999^미등록"   '<STX> "2023999901" <ETX>'
+  row 3 read   "QR issued to 20231234"      "1|20231234"          "<STX> \"$qr_valid\" <ETX>"
+  row 3 read   "card without terminator"    "1|20231234"          '<STX> "2023123401"'
+  row 3 read   "garbage: NUL CR LF blank"   "(nothing)"           '00 00 0D 0A 20 <ETX>'
+  row 3 slow   "card 20220777 02, chunks"   "1|20220777"          '<STX> "2022077702" <ETX>'
+  row 3 replug "pulled out, back, card"     "1|20231234"          '<STX> "2023123401" <ETX>'
 }
 
-# After the table: reads typed by hand, "N FRAME" (N = 1 RF, 2 mobile, 3 barcode).
+# hand_frame N TEXT: the frame for a read typed by hand. Digits alone are a user ID: on the RF
+# reader and the barcode reader a card of issue 01 (or the issue given after a blank), on the
+# mobile reader a QR code issued now (added to the QR table). Anything else is a frame as
+# gatebridge-sim reads it.
+hand_frame() {
+  local n=$1 text=$2 code
+  if [[ $text =~ ^([0-9]{1,12})([[:space:]]+([0-9]{2}))?$ ]]; then
+    local id=${BASH_REMATCH[1]} issue=${BASH_REMATCH[3]:-01}
+    case $n in
+      1) printf '<STX> "00000%s%s" <ETX>' "$id" "$issue" ;;
+      2) code=$(qr_code "$id" now); add_qr "$code" "$id"; printf '"%s" <CR>' "$code" ;;
+      3) printf '<STX> "%s%s" <ETX>' "$id" "$issue" ;;
+    esac
+  else
+    printf '%s' "$text"
+  fi
+}
+
+# After the table: reads typed by hand, "N TEXT" (N = 1 RF, 2 mobile, 3 barcode).
 hand_reads() {
   cat <<TXT
 
-demo: gatebridge keeps running. Type a read as "N FRAME" (N: 1 RF, 2 mobile, 3 barcode):
-demo:   3 20231234                       plain text is sent as <STX> text <ETX>
-demo:   2 <STX> "$qr_valid" <ETX>
-demo:   1 02 31 32 33 03                 hex bytes, <NAME> control bytes, "ASCII" in quotes
+demo: gatebridge keeps running. Type a read as "N TEXT" (N: 1 RF, 2 mobile, 3 barcode):
+demo:   1 20230002                       a card of that user, issue 01 ("1 20220777 02": issue 02)
+demo:   2 20230040                       a QR code issued to that user now
+demo:   3 <STX> "2023123401" <ETX>       any frame: hex bytes, <NAME> control bytes, "ASCII"
+demo: users: 20231234 valid, 20230002 blocked, 20190001 expired, 20230040 patron type 40,
+demo:        20220777 card issue 02; any other ID is not a user.
 demo: what the gate application receives is shown as it comes; Ctrl-D ends.
 TXT
-  tail -n 0 -f "$home/typed.txt" | sed -u 's/^/demo: gate application received: /' &
+  tail -n 0 -f "$home/received.txt" \
+    | sed -u -E 's/^dwData=([0-9]+) cbData=[0-9]+ text=/demo: gate application received: \1|/' &
   pids+=($!)
-  local n frame
-  while read -r n frame; do
+  local n text
+  while read -r n text; do
     case $n in 1|2|3) ;; *) echo "demo: start with 1, 2 or 3"; continue ;; esac
-    [[ $frame == *[\<\"]* ]] || [[ $frame =~ ^([0-9A-Fa-f]{2}[[:space:]]+)+[0-9A-Fa-f]{2}$ ]] || frame="<STX> \"$frame\" <ETX>"
-    sim "$n" "send $frame"
+    sim "$n" "send $(hand_frame "$n" "$text")"
     grep -q '^error' <(tail -n 1 "$home/dev/reader$n.out") && tail -n 1 "$home/dev/reader$n.out"
   done
 }

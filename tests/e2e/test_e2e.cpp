@@ -149,8 +149,64 @@ private slots:
         QVERIFY2(!logOf(gate).contains("Err"), logOf(gate).constData());
     }
 
+    // Site dida in locker mode: each reader's ID goes through the user checks in the site's
+    // database (a QR first through the QR table) and the answer reaches the gate application
+    // by window message. The mobile reader ends its codes with CR, so its reads end by the
+    // poll limit.
+    void lockerAnswersAfterTheUserChecks_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QByteArray>("received");
+        // a dida QR code: "QMM", the user ID, the stamp, a five-digit serial
+        const auto code = [](const char *id, int age) {
+            return "QMM" + QString(id) + QDateTime::currentDateTime().addSecs(-age).toString("yyyyMMddHHmmss") + "00001";
+        };
+        const auto qr = [](const QString &c) { return '"' + c + "\" <CR>"; };
+        m_issued = code("20230040", 0);
+        QTest::newRow("RF card") << 1 << R"(<STX> "000002023123401" <ETX>)" << QByteArray("dwData=1 cbData=16 text=20231234\n");
+        QTest::newRow("RF replaced card") << 1 << R"(<STX> "000002022077701" <ETX>)"
+                                          << QByteArray("dwData=2 cbData=24 text=20220777^구카드\n");
+        QTest::newRow("barcode blocked user") << 3 << R"(<STX> "2023000201" <ETX>)"
+                                              << QByteArray("dwData=2 cbData=22 text=20230002^정지\n");
+        QTest::newRow("barcode expired user") << 3 << R"(<STX> "2019000101" <ETX>)"
+                                              << QByteArray("dwData=2 cbData=22 text=20190001^만료\n");
+        QTest::newRow("mobile QR, refused patron type") << 2 << qr(m_issued)
+                                                        << QByteArray("dwData=2 cbData=26 text=20230040^출입불가\n");
+        QTest::newRow("mobile QR too old") << 2 << qr(code("20231234", 3600))
+                                           << QByteArray("dwData=2 cbData=54 text=20231234^Mobile Time Exceed\n");
+        QTest::newRow("mobile QR never issued") << 2 << qr(code("20239999", 0))
+                                                << QByteArray("dwData=2 cbData=32 text=INVALID DATA^미등록\n");
+    }
+    void lockerAnswersAfterTheUserChecks()
+    {
+        QFETCH(int, reader);
+        QFETCH(QString, frame);
+        QFETCH(QByteArray, received);
+        SqliteFile db;
+        db.exec({"CREATE TABLE users (id TEXT, pat TEXT, dept TEXT, cnt TEXT, exp TEXT)",
+                 "INSERT INTO users VALUES ('20231234', '20', 'A', '1', '20991231'), ('20230002', '20', 'A', '1', '20991231'),"
+                 " ('20190001', '20', 'A', '1', '20200228'), ('20230040', '40', 'A', '1', '20991231'),"
+                 " ('20220777', '20', 'A', '2', '20991231')",
+                 "CREATE TABLE blocks (id TEXT, code TEXT)", "INSERT INTO blocks VALUES ('20230002', 'L')",
+                 "CREATE TABLE IDCARD_QR (QR_CODE TEXT, PID TEXT)",
+                 "INSERT INTO IDCARD_QR VALUES ('" + m_issued + "', '20230040')"});
+        E2eGate gate;
+        QVERIFY(gate.startReceiver(QStringLiteral("Gate")));
+        QVERIFY(gate.start("LIB_NAME=dida대학교\r\nS_LOCKER_YN=Y\r\nS_LOCKER_NAME=Gate\r\nMOBILE_CHECK=600\r\n"
+                           "DSN1=" + db.connection() + "\r\nDSN2=" + db.connection() + "\r\n"
+                           "SQL1=SELECT id, pat, dept, cnt, exp FROM users WHERE id = '#USER_ID#'\r\n"
+                           "BLOCK_SQL=SELECT code FROM blocks WHERE id = '#USER_ID#'\r\nDENY_BLOCK_CODE=L|정지\r\n"
+                           "USE_DENY_PAT=Y\r\nDENY_PAT_CODE=40-출입불가\r\nUSE_EXPRD_DATE=Y\r\nEXPRD_DATE_MSG=만료\r\n"
+                           "UNIDENTIFIED_MSG=미등록\r\nUSE_ISSUE_CNT_CHECK=Y\r\nDENY_ISSUE_MSG=구카드\r\n"));
+        SimReader *readers[] = {nullptr, &gate.rf, &gate.mobile, &gate.barcode};
+        QCOMPARE(readers[reader]->command("send " + frame), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(gate.receivedLines(1), 60000);
+        QCOMPARE(gate.received, received);
+    }
+
 private:
-    QString m_valid, m_expired;
+    QString m_valid, m_expired, m_issued;
 };
 
 QTEST_GUILESS_MAIN(TestE2e)
