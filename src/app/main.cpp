@@ -5,6 +5,7 @@
 #include "channels/mobile_channel.h"
 #include "channels/rf_channel.h"
 #include "identify/get_nomalize_string.h"
+#include "ops/ops_commands.h"
 #include "platform/single_instance.h"
 #include "platform/system_event_log.h"
 #include "startup/context.h"
@@ -18,6 +19,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> done = runOpsCommand(argc, argv))
+        return *done;
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
 

@@ -12,7 +12,39 @@ quint32 statusNumber(const QString &field)
     return quint32(text::toInt32(text::number(field)));
 }
 
+QString copyDataFailure(CopyDataResult result)
+{
+    switch (result) {
+    case CopyDataResult::NoReceiver: return QStringLiteral("copy-data: no receiver");
+    case CopyDataResult::NotAnswering: return QStringLiteral("copy-data: receiver not answering");
+    case CopyDataResult::Refused: return QStringLiteral("copy-data: receiver of another user refused");
+    case CopyDataResult::Handled: break;
+    }
+    return {};
+}
+
 } // namespace
+
+QString readerName(ResultBox box)
+{
+    switch (box) {
+    case ResultBox::RF: return QStringLiteral("rf");
+    case ResultBox::Mobile: return QStringLiteral("mobile");
+    case ResultBox::Barcode: return QStringLiteral("barcode");
+    }
+    return {};
+}
+
+QString outcomeName(ReadOutcome outcome)
+{
+    switch (outcome) {
+    case ReadOutcome::Delivered: return QStringLiteral("delivered");
+    case ReadOutcome::Refused: return QStringLiteral("refused");
+    case ReadOutcome::Failed: return QStringLiteral("failed");
+    case ReadOutcome::Suppressed: return QStringLiteral("suppressed");
+    }
+    return {};
+}
 
 CopyDataFields CopyDataFields::of(const QString &result)
 {
@@ -33,20 +65,63 @@ CopyDataRecord makeCopyDataRecord(const CopyDataFields &fields, const AnsiCodec 
 }
 
 Delivery::Delivery(Context &ctx, Keyboard keyboard, CopyDataSink &copyData)
-    : m_ctx(ctx), m_keyboard(keyboard), m_copyData(copyData)
+    : m_ctx(ctx), m_keyboard(keyboard), m_copyData(copyData), m_repeats(repeatSuppressMs(ctx))
 {
+}
+
+void Delivery::beginRead(ResultBox box, const ReadBuffer &read)
+{
+    m_read = ReadRecord{box, m_ctx.clock->now(), m_ctx.settings.LIB_NAME, read.chunks, {}, ReadOutcome::Refused, {}};
+}
+
+void Delivery::endRead(const QString &failure)
+{
+    if (!m_read)
+        return;
+    if (!failure.isEmpty()) {
+        m_read->outcome = ReadOutcome::Failed;
+        m_read->error = failure;
+    }
+    const ReadRecord read = *std::exchange(m_read, std::nullopt);
+    if (onRead)
+        onRead(read);
+}
+
+void Delivery::noteEvent(const QString &event)
+{
+    if (m_read)
+        m_read->events.append(event);
 }
 
 void Delivery::DeliverResult(const QString &result, ResultBox box)
 {
     if (result.isEmpty())
         return;
+    if (m_repeats.isRepeat(box, result, m_ctx.clock->monotonicMs())) {
+        if (m_read)
+            m_read->outcome = ReadOutcome::Suppressed;
+        trace(m_ctx, QStringLiteral("DeliverResult: repeat within %1 ms not delivered [").arg(m_repeats.windowMs())
+                         + result + u']');
+        return;
+    }
+    if (m_read)
+        m_read->outcome = ReadOutcome::Delivered;
+    noteEvent(QStringLiteral("result: ") + result);
     if (showResult)
         showResult(box, result);
-    if (m_ctx.settings.S_LOCKER_YN == QLatin1String("Y"))
+    if (m_ctx.settings.S_LOCKER_YN == QLatin1String("Y")) {
         SendCopyData(result);
-    else
+    } else {
+        noteEvent(QStringLiteral("typed: ") + result);
         TypeText(result + u'\r');
+    }
+}
+
+void Delivery::Beep()
+{
+    noteEvent(QStringLiteral("beep"));
+    if (beep)
+        beep();
 }
 
 void Delivery::SendCopyData(const QString &result)
@@ -55,12 +130,17 @@ void Delivery::SendCopyData(const QString &result)
     if (traceOn(m_ctx))
         WriteLog(m_ctx, QStringLiteral("Return dwData=[") + fields.status + QStringLiteral("], lpData=[")
                             + fields.text + u']');
-    noteCopyDataResult(
-        m_copyData.send(m_ctx.settings.S_LOCKER_NAME, windowHandle, makeCopyDataRecord(fields, m_ctx.codec)));
+    const CopyDataRecord record = makeCopyDataRecord(fields, m_ctx.codec);
+    noteEvent(QStringLiteral("copydata: %1 ").arg(record.dwData) + fields.text);
+    noteCopyDataResult(m_copyData.send(m_ctx.settings.S_LOCKER_NAME, windowHandle, record));
 }
 
 void Delivery::noteCopyDataResult(CopyDataResult result)
 {
+    if (m_read && result != CopyDataResult::Handled) {
+        m_read->outcome = ReadOutcome::Failed;
+        m_read->error = copyDataFailure(result);
+    }
     if (result == std::exchange(m_lastCopyData, result))
         return;
     const QString target = u'[' + m_ctx.settings.S_LOCKER_NAME + u']';

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "channels/delivery_box.h"
 #include "channels/keystroke.h"
+#include "channels/read_record.h"
+#include "channels/repeat_filter.h"
 #include "platform/copy_data.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct Context;
 class AnsiCodec;
 class SerialPort;
-
-// The result box of each reader channel on the main window.
-enum class ResultBox { RF, Mobile, Barcode }; // txtLAST, txtMobile, txtBarcode
 
 // The fields of a result "status|text|..." that copy-data sends, each trimmed of spaces.
 // Throws RuntimeError 9 "Subscript out of range" for a result without "|".
@@ -26,7 +27,8 @@ struct CopyDataFields {
 CopyDataRecord makeCopyDataRecord(const CopyDataFields &fields, const AnsiCodec &codec);
 
 // The last step of every read: shows the result in its box and hands it to the gate
-// application, by copy-data when S_LOCKER_YN is "Y", else typed followed by Enter.
+// application, by copy-data when S_LOCKER_YN is "Y", else typed followed by Enter. A repeat
+// within [LOCAL] REPEAT_SUPPRESS_MS (read when it is made) is not delivered again.
 class Delivery {
 public:
     Delivery(Context &ctx, Keyboard keyboard, CopyDataSink &copyData);
@@ -38,27 +40,34 @@ public:
     // The system beep a rule sounds when it rejects a read; wired by the program.
     std::function<void()> beep;
 
-    // Nothing for an empty result. Throws what SendCopyData throws; the channel's handler
+    // Every read a channel finished, with its bytes and what it delivered.
+    std::function<void(const ReadRecord &)> onRead;
+
+    // A channel brackets each framed read with these: what is delivered in between belongs to
+    // it. `failure` is the error that ended the read, empty when none did.
+    void beginRead(ResultBox box, const ReadBuffer &read);
+    void endRead(const QString &failure);
+
+    // Nothing for an empty result or a suppressed repeat. Throws what SendCopyData throws; the channel's handler
     // catches it.
     void DeliverResult(const QString &result, ResultBox box);
     // A receiver that is missing, not answering or not this user's gets one log line when
     // that starts and one when records are handled again.
     void SendCopyData(const QString &result);
     void TypeText(const QString &text);
-    void Beep() const
-    {
-        if (beep)
-            beep();
-    }
+    void Beep();
 
 private:
     void noteCopyDataResult(CopyDataResult result);
+    void noteEvent(const QString &event);
 
     Context &m_ctx;
     Keyboard m_keyboard;
     CopyDataSink &m_copyData;
     // The last send's result: a failure is logged when an outage starts, not at every read.
     CopyDataResult m_lastCopyData = CopyDataResult::Handled;
+    RepeatFilter m_repeats;
+    std::optional<ReadRecord> m_read; // the read between beginRead and endRead
 };
 
 // Serial forwarding: writes the result, unchanged and without a terminator, to the port

@@ -1,0 +1,35 @@
+#include "ops/run_check.h"
+
+#include "ops/check_delivery.h"
+#include "ops/check_ini.h"
+#include "ops/check_ports.h"
+#include "ops/check_sources.h"
+#include "ops/check_table.h"
+#include "startup/context.h"
+#include "startup/ini_file.h"
+#include "startup/startup.h"
+
+#include <cstdio>
+
+int runCheck(const QString &home, bool json)
+{
+    Context ctx;
+    ctx.home = home;
+    ctx.local = readIniSection(ctx.iniPath(), QString::fromLatin1(kLocalSection), ctx.codec);
+    const QString codePage = ctx.localValue(QStringLiteral("ANSI_CODE_PAGE"), QStringLiteral("CP949"));
+    if (codePage != ctx.codec.codePage())
+        ctx.codec = AnsiCodec(codePage);
+    readSettings(ctx);
+
+    CheckTable table;
+    checkIniFile(table, ctx);
+    checkPorts(table, ctx);
+    checkDataSources(table, ctx);
+    checkWebAddresses(table, ctx);
+    checkDelivery(table, ctx);
+    checkLogFolder(table, ctx);
+    const QByteArray out = json ? table.json() : table.text().toUtf8();
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fflush(stdout);
+    return table.anyFailed() ? 1 : 0;
+}
