@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <cstdio>
 
 std::optional<int> runOpsCommand(int argc, char *argv[])
 {
@@ -14,5 +15,8 @@ std::optional<int> runOpsCommand(int argc, char *argv[])
     if (!args.contains(QLatin1String("--check")))
         return std::nullopt;
     QCoreApplication app(argc, argv);
-    return runCheck(programHome(), args.contains(QLatin1String("--json")));
+    QByteArray out;
+    const int status = runCheck(programHome(), args.contains(QLatin1String("--json")), out);
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return status;
 }

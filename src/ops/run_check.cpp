@@ -9,9 +9,7 @@
 #include "startup/ini_file.h"
 #include "startup/startup.h"
 
-#include <cstdio>
-
-int runCheck(const QString &home, bool json)
+int runCheck(const QString &home, bool json, QByteArray &out)
 {
     Context ctx;
     ctx.home = home;
@@ -28,8 +26,6 @@ int runCheck(const QString &home, bool json)
     checkWebAddresses(table, ctx);
     checkDelivery(table, ctx);
     checkLogFolder(table, ctx);
-    const QByteArray out = json ? table.json() : table.text().toUtf8();
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    std::fflush(stdout);
+    out = json ? table.json() : table.text().toUtf8();
     return table.anyFailed() ? 1 : 0;
 }
