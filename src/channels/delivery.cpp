@@ -1,5 +1,6 @@
 #include "channels/delivery.h"
 
+#include "core/byte_text.h"
 #include "core/runtime_error.h"
 #include "core/text_ops.h"
 #include "platform/serial_port.h"
@@ -85,6 +86,12 @@ void Delivery::endRead(const QString &failure)
     const ReadRecord read = *std::exchange(m_read, std::nullopt);
     if (onRead)
         onRead(read);
+}
+
+void Delivery::notePortOutput(ResultBox port, const QByteArray &bytes)
+{
+    if (m_read)
+        noteEvent((port == m_read->box ? QStringLiteral("output: ") : QStringLiteral("forward: ")) + BytesToHex(bytes));
 }
 
 void Delivery::noteEvent(const QString &event)

@@ -47,6 +47,9 @@ public:
     // it. `failure` is the error that ended the read, empty when none did.
     void beginRead(ResultBox box, const ReadBuffer &read);
     void endRead(const QString &failure);
+    // Bytes written to the port of reader `port` during a read: an answer to its own reader
+    // ("output") or serial forwarding to another ("forward").
+    void notePortOutput(ResultBox port, const QByteArray &bytes);
 
     // Nothing for an empty result or a suppressed repeat. Throws what SendCopyData throws; the channel's handler
     // catches it.
