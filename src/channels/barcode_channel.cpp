@@ -88,7 +88,7 @@ void BarcodeChannel::comReadBarcode_OnComm(int commEvent)
     do {
         QString failure;
         runGuarded(m_ctx, QStringLiteral("comReadBarcode_OnComm"), [this] { handleRead(); }, ErrorRecord::LineOnly, &failure);
-        m_delivery.endRead(failure);
+        m_delivery.endRead(ResultBox::Barcode, failure);
     } while (m_frames.hasPending());
 }
 

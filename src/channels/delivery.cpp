@@ -72,32 +72,32 @@ Delivery::Delivery(Context &ctx, Keyboard keyboard, CopyDataSink &copyData)
 
 void Delivery::beginRead(ResultBox box, const ReadBuffer &read)
 {
-    m_read = ReadRecord{box, m_ctx.clock->now(), m_ctx.settings.LIB_NAME, read.chunks, {}, ReadOutcome::Refused, {}};
+    m_reads.append(ReadRecord{box, m_ctx.clock->now(), m_ctx.settings.LIB_NAME, read.chunks, {}, ReadOutcome::Refused, {}});
 }
 
-void Delivery::endRead(const QString &failure)
+void Delivery::endRead(ResultBox box, const QString &failure)
 {
-    if (!m_read)
-        return;
+    if (!current() || current()->box != box)
+        return; // the channel ended before it framed a read
+    ReadRecord read = m_reads.takeLast();
     if (!failure.isEmpty()) {
-        m_read->outcome = ReadOutcome::Failed;
-        m_read->error = failure;
+        read.outcome = ReadOutcome::Failed;
+        read.error = failure;
     }
-    const ReadRecord read = *std::exchange(m_read, std::nullopt);
     if (onRead)
         onRead(read);
 }
 
 void Delivery::notePortOutput(ResultBox port, const QByteArray &bytes)
 {
-    if (m_read)
-        noteEvent((port == m_read->box ? QStringLiteral("output: ") : QStringLiteral("forward: ")) + BytesToHex(bytes));
+    if (const ReadRecord *read = current())
+        noteEvent((port == read->box ? QStringLiteral("output: ") : QStringLiteral("forward: ")) + BytesToHex(bytes));
 }
 
 void Delivery::noteEvent(const QString &event)
 {
-    if (m_read)
-        m_read->events.append(event);
+    if (ReadRecord *read = current())
+        read->events.append(event);
 }
 
 void Delivery::DeliverResult(const QString &result, ResultBox box)
@@ -105,14 +105,14 @@ void Delivery::DeliverResult(const QString &result, ResultBox box)
     if (result.isEmpty())
         return;
     if (m_repeats.isRepeat(box, result, m_ctx.clock->monotonicMs())) {
-        if (m_read)
-            m_read->outcome = ReadOutcome::Suppressed;
+        if (ReadRecord *read = current())
+            read->outcome = ReadOutcome::Suppressed;
         trace(m_ctx, QStringLiteral("DeliverResult: repeat within %1 ms not delivered [").arg(m_repeats.windowMs())
                          + result + u']');
         return;
     }
-    if (m_read)
-        m_read->outcome = ReadOutcome::Delivered;
+    if (ReadRecord *read = current())
+        read->outcome = ReadOutcome::Delivered;
     noteEvent(QStringLiteral("result: ") + result);
     if (showResult)
         showResult(box, result);
@@ -144,9 +144,9 @@ void Delivery::SendCopyData(const QString &result)
 
 void Delivery::noteCopyDataResult(CopyDataResult result)
 {
-    if (m_read && result != CopyDataResult::Handled) {
-        m_read->outcome = ReadOutcome::Failed;
-        m_read->error = copyDataFailure(result);
+    if (ReadRecord *read = current(); read && result != CopyDataResult::Handled) {
+        read->outcome = ReadOutcome::Failed;
+        read->error = copyDataFailure(result);
     }
     if (result == std::exchange(m_lastCopyData, result))
         return;

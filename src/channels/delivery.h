@@ -8,7 +8,6 @@
 
 #include <QString>
 #include <functional>
-#include <optional>
 
 struct Context;
 class AnsiCodec;
@@ -44,9 +43,10 @@ public:
     std::function<void(const ReadRecord &)> onRead;
 
     // A channel brackets each framed read with these: what is delivered in between belongs to
-    // it. `failure` is the error that ended the read, empty when none did.
+    // it. `failure` is the error that ended the read, empty when none did. Another reader's
+    // read may run inside one (while a web lookup waits); it ends first.
     void beginRead(ResultBox box, const ReadBuffer &read);
-    void endRead(const QString &failure);
+    void endRead(ResultBox box, const QString &failure);
     // Bytes written to the port of reader `port` during a read: an answer to its own reader
     // ("output") or serial forwarding to another ("forward").
     void notePortOutput(ResultBox port, const QByteArray &bytes);
@@ -70,7 +70,8 @@ private:
     // The last send's result: a failure is logged when an outage starts, not at every read.
     CopyDataResult m_lastCopyData = CopyDataResult::Handled;
     RepeatFilter m_repeats;
-    std::optional<ReadRecord> m_read; // the read between beginRead and endRead
+    ReadRecord *current() { return m_reads.isEmpty() ? nullptr : &m_reads.last(); }
+    QList<ReadRecord> m_reads; // the reads between beginRead and endRead, innermost last
 };
 
 // Serial forwarding: writes the result, unchanged and without a terminator, to the port

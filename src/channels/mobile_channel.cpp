@@ -159,7 +159,7 @@ void MobileChannel::comReadMobile_OnComm(int commEvent)
     do {
         QString failure;
         runGuarded(m_ctx, kErrorWhere, [this] { handleRead(); }, ErrorRecord::LineOnly, &failure);
-        m_delivery.endRead(failure);
+        m_delivery.endRead(ResultBox::Mobile, failure);
     } while (m_frames.hasPending());
 }
 

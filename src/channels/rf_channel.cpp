@@ -20,7 +20,7 @@ void RfChannel::comReadRF_OnComm(int commEvent)
     do {
         QString failure;
         runGuarded(m_ctx, QStringLiteral("comReadRF_OnComm"), [this] { handleRead(); }, ErrorRecord::LineOnly, &failure);
-        m_delivery.endRead(failure);
+        m_delivery.endRead(ResultBox::RF, failure);
     } while (m_frames.hasPending());
 }
 

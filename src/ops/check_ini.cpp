@@ -2,7 +2,6 @@
 
 #include "ops/check_table.h"
 #include "ops/ini_lines.h"
-#include "platform/serial_settings.h"
 #include "startup/context.h"
 #include "startup/settings.h"
 
@@ -82,7 +81,7 @@ CheckResult fileAccess(const QString &path)
         return CheckResult::fail(path + QStringLiteral(" not found: the service starts on defaults and writes them there"));
     if (!file.isReadable())
         return CheckResult::fail(path + QStringLiteral(" cannot be read"));
-    const bool writeBit = file.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+    const bool writeBit = file.permissions().testAnyFlags(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
     if (!writeBit || !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
         return CheckResult::fail(path + QStringLiteral(" is read-only: the service cannot write its settings back"));
     return CheckResult::ok(path + QStringLiteral(" found, readable and writable"));

@@ -59,7 +59,7 @@ struct RepeatFixture {
         frame.chunks = {{0, frame.bytes}};
         delivery->beginRead(box, frame);
         delivery->DeliverResult(text, box);
-        delivery->endRead({});
+        delivery->endRead(box, {});
     }
 };
 
@@ -221,6 +221,30 @@ private slots:
         QFile log(logFilePath(f.home.ctx));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("DeliverResult: repeat within 2000 ms not delivered [20231234]"));
+    }
+
+    // A barcode read that runs while an RF read waits for its web lookup ends first; each
+    // record keeps its own events, and a channel that framed nothing ends no other's read.
+    void readInsideAnotherKeepsItsOwnRecord()
+    {
+        RepeatFixture f(QString());
+        ReadBuffer rf, barcode;
+        rf.chunks = {{0, "A"}};
+        barcode.chunks = {{0, "B"}};
+        f.delivery->beginRead(ResultBox::RF, rf);
+        f.delivery->beginRead(ResultBox::Barcode, barcode);
+        f.delivery->DeliverResult(QStringLiteral("B"), ResultBox::Barcode);
+        f.delivery->endRead(ResultBox::Barcode, {});
+        f.delivery->endRead(ResultBox::Mobile, QStringLiteral("not framed"));
+        f.delivery->Beep();
+        f.delivery->endRead(ResultBox::RF, QStringLiteral("Server Timeout 30 sec."));
+        QCOMPARE(f.reads.size(), 2);
+        QCOMPARE(f.reads.at(0).box, ResultBox::Barcode);
+        QCOMPARE(f.reads.at(0).events, QStringList({"result: B", "typed: B"}));
+        QCOMPARE(f.reads.at(1).box, ResultBox::RF);
+        QCOMPARE(f.reads.at(1).events, QStringList{"beep"});
+        QCOMPARE(f.reads.at(1).outcome, ReadOutcome::Failed);
+        QCOMPARE(f.reads.at(1).error, QStringLiteral("Server Timeout 30 sec."));
     }
 
     void readRecordHoldsBytesAndWhatWasDelivered()
