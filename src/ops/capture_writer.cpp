@@ -20,13 +20,28 @@ int keepFiles(const Context &ctx)
     return ok && n > 0 ? n : kDefaultKeep;
 }
 
-// An event "kind: text" as a capture line, the text readable.
+// A value as a capture line holds it: control characters by name, reader bytes as \xNN,
+// blanks at either end as \x20 (a line's value is read trimmed).
+QString captureValue(const QString &text)
+{
+    QString out = readableText(text);
+    qsizetype lead = 0;
+    while (lead < out.size() && out[lead] == u' ')
+        ++lead;
+    qsizetype trail = 0;
+    while (trail < out.size() - lead && out[out.size() - 1 - trail] == u' ')
+        ++trail;
+    const QString blank = QStringLiteral("\\x20");
+    return blank.repeated(lead) + out.mid(lead, out.size() - lead - trail) + blank.repeated(trail);
+}
+
+// An event "kind: text" as a capture line.
 QString eventLine(const QString &event)
 {
     const qsizetype colon = event.indexOf(QLatin1String(": "));
     if (colon < 0)
         return event;
-    return event.left(colon + 2) + readableText(event.mid(colon + 2));
+    return event.left(colon + 2) + captureValue(event.mid(colon + 2));
 }
 
 } // namespace
@@ -47,7 +62,7 @@ QString captureBlock(const ReadRecord &read)
     QString out = QStringLiteral("\nread: ") + read.at.toString(QStringLiteral("HH:mm:ss.zzz")) + u' '
                   + outcomeName(read.outcome) + u'\n';
     out += QStringLiteral("channel: ") + readerName(read.box) + u'\n';
-    out += QStringLiteral("site: ") + readableText(read.site) + u'\n';
+    out += QStringLiteral("site: ") + captureValue(read.site) + u'\n';
     out += QStringLiteral("now: ") + read.at.toString(QStringLiteral("yyyyMMddHHmmss")) + u'\n';
     for (const ReadChunk &chunk : read.chunks)
         out += QStringLiteral("chunk: @%1 ").arg(chunk.offsetMs) + chunkNotation(chunk.bytes) + u'\n';

@@ -18,7 +18,7 @@ ReadRecord sampleRead()
     read.at = QDateTime(QDate(2026, 12, 5), QTime(18, 1, 27, 345));
     read.site = QStringLiteral("서강대학교");
     read.chunks = {{0, QByteArray("\x02" "12\"a", 5)}, {14, QByteArray("\xb0\x7f\x03", 3)}};
-    read.events = {QStringLiteral("beep"), QStringLiteral("result: 12\r\xb0"), QStringLiteral("typed: 12"),
+    read.events = {QStringLiteral("beep"), QStringLiteral("result: 12\r") + QChar(0xDCB0), QStringLiteral("typed:  12 "),
                    QStringLiteral("output: 0603")};
     read.outcome = ReadOutcome::Delivered;
     return read;
@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(back.now, QStringLiteral("20261205180127"));
         QCOMPARE(back.chunks, QList<QByteArray>({read.chunks[0].bytes, read.chunks[1].bytes}));
         QCOMPARE(back.chunkOffsetsMs, QList<qint64>({0, 14}));
-        QCOMPARE(back.events, QStringList({"beep", QString("result: 12\r") + QChar(0xDCB0), "typed: 12", "output: 0603"}));
+        QCOMPARE(back.events, QStringList({"beep", QString("result: 12\r") + QChar(0xDCB0), "typed:  12 ", "output: 0603"}));
     }
 
     void nothingDelivered()
