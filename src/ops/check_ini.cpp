@@ -21,12 +21,19 @@ const QSet<QString> &knownLocalKeys()
     return keys;
 }
 
-bool knownSettingKey(const QString &key)
+const SettingKey *settingKey(const QString &key)
 {
     for (const SettingKey &k : settingKeys())
         if (QString::fromUtf8(k.name).compare(key, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+            return &k;
+    return nullptr;
+}
+
+// The settings that are on when exactly "Y": those off by default, and serial forwarding.
+bool isFlag(const QString &key)
+{
+    const SettingKey *k = settingKey(key);
+    return k && (qstrcmp(k->defaultValue, "N") == 0 || k->member == &Settings::PORT_FORWARD_YN);
 }
 
 // Whole numbers the [LOCAL] keys take, with their range; others keep their default.
@@ -67,9 +74,7 @@ QString valueProblem(const IniLine &line, const AnsiCodec &codec)
             return QStringLiteral("ANSI_CODE_PAGE=%1 is no code page of this system").arg(line.value);
         return numberProblem(line);
     }
-    const bool flag = line.key.startsWith(QLatin1String("USE_"), Qt::CaseInsensitive)
-                      || line.key.endsWith(QLatin1String("_YN"), Qt::CaseInsensitive);
-    if (flag && !line.value.isEmpty() && line.value != u"Y" && line.value != u"N")
+    if (isFlag(line.key) && !line.value.isEmpty() && line.value != u"Y" && line.value != u"N")
         return QStringLiteral("%1=%2 is off: only Y turns it on").arg(line.key, line.value);
     return {};
 }
@@ -98,7 +103,7 @@ void checkIniFile(CheckTable &table, const Context &ctx)
         QStringList unknown;
         for (const IniLine &line : lines) {
             const bool known = line.section == u"LOCAL" ? knownLocalKeys().contains(line.key.toUpper())
-                                                         : line.section != u"KESSARO" || knownSettingKey(line.key);
+                                                         : line.section != u"KESSARO" || settingKey(line.key);
             if (!known)
                 unknown.append(u'[' + line.section + u']' + line.key);
         }

@@ -11,9 +11,17 @@
 
 namespace {
 
+// Empty, or the default "DSN=;" that names no data source.
+bool unset(const QString &connection)
+{
+    QString compact = connection;
+    compact.remove(u' ');
+    return compact.isEmpty() || compact.compare(QLatin1String("DSN=;"), Qt::CaseInsensitive) == 0;
+}
+
 CheckResult connects(const Context &ctx, const QString &connection)
 {
-    if (connection.isEmpty())
+    if (unset(connection))
         return CheckResult::skip(QStringLiteral("not set"));
     try {
         odbc::Connection db(dbTimeouts(ctx));
@@ -28,7 +36,7 @@ CheckResult compiles(const Context &ctx, const QString &connection, const QStrin
 {
     if (sql.isEmpty())
         return CheckResult::skip(QStringLiteral("not set"));
-    if (connection.isEmpty())
+    if (unset(connection))
         return CheckResult::skip(QStringLiteral("DSN1 not set"));
     try {
         odbc::Connection db(dbTimeouts(ctx));
@@ -70,7 +78,8 @@ void checkDataSources(CheckTable &table, Context &ctx)
 void checkWebAddresses(CheckTable &table, Context &ctx)
 {
     table.add(QStringLiteral("web address URL1"), [&] {
-        return ctx.settings.URL1.isEmpty() ? CheckResult::skip(QStringLiteral("not set"))
+        const QString &url = ctx.settings.URL1;
+        return url.isEmpty() || url == u"URL=temp;" ? CheckResult::skip(QStringLiteral("not set"))
                                            : answers(ctx, ctx.settings.URL1, webTimeoutMs(ctx));
     });
     table.add(QStringLiteral("web address QR_AUTH_URL"), [&] {

@@ -24,7 +24,7 @@ void LiveStatus::noteRead(const ReadRecord &read)
 {
     Reader &r = m_readers[size_t(read.box)];
     if (r.day != read.at.date())
-        r = Reader{read.at.date()};
+        r = Reader{read.at.date(), 0, 0, {}, ReadOutcome::Refused, {}};
     ++r.readsToday;
     if (read.outcome == ReadOutcome::Suppressed)
         ++r.suppressedToday;

@@ -5,6 +5,7 @@
 #include "startup/startup.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 
@@ -17,7 +18,8 @@ std::optional<int> runOpsCommand(int argc, char *argv[])
     if (args.contains(QLatin1String("--check"))) {
         QCoreApplication app(argc, argv);
         QByteArray out;
-        const int status = runCheck(programHome(), json, out);
+        const int status =
+            runCheck(programHome(), QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(), json, out);
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
         return status;
     }

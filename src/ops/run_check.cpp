@@ -9,10 +9,11 @@
 #include "startup/ini_file.h"
 #include "startup/startup.h"
 
-int runCheck(const QString &home, bool json, QByteArray &out)
+int runCheck(const QString &home, const QString &exeName, bool json, QByteArray &out)
 {
     Context ctx;
     ctx.home = home;
+    ctx.exeName = exeName;
     ctx.local = readIniSection(ctx.iniPath(), QString::fromLatin1(kLocalSection), ctx.codec);
     const QString codePage = ctx.localValue(QStringLiteral("ANSI_CODE_PAGE"), QStringLiteral("CP949"));
     if (codePage != ctx.codec.codePage())

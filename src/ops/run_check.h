@@ -7,4 +7,5 @@
 // writing it, checks everything the configuration needs and prints one row per thing on
 // standard output. 0 when nothing failed, 1 otherwise. Needs a Qt core application (the web
 // checks wait in its event loop).
-int runCheck(const QString &home, bool json, QByteArray &out);
+// `exeName` names the daily log as the service's own.
+int runCheck(const QString &home, const QString &exeName, bool json, QByteArray &out);

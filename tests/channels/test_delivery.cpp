@@ -227,7 +227,7 @@ private slots:
     // record keeps its own events, and a channel that framed nothing ends no other's read.
     void readInsideAnotherKeepsItsOwnRecord()
     {
-        RepeatFixture f(QString());
+        RepeatFixture f{QString()};
         ReadBuffer rf, barcode;
         rf.chunks = {{0, "A"}};
         barcode.chunks = {{0, "B"}};
@@ -249,7 +249,7 @@ private slots:
 
     void readRecordHoldsBytesAndWhatWasDelivered()
     {
-        RepeatFixture f(QString());
+        RepeatFixture f{QString()};
         f.home.ctx.settings.S_LOCKER_YN = QStringLiteral("Y");
         f.home.ctx.settings.LIB_NAME = QStringLiteral("서강대학교");
         f.read(ResultBox::Mobile, QStringLiteral("1|20231234"), 0);

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,7 +66,7 @@ private slots:
         QTest::newRow("unknown keys") << (good + QStringList{"REPEAT_SUPRESS_MS=1500", "[KESSARO]", "LIBNAME=x"})
                                       << false << int(Status::Ok) << int(Status::Fail) << int(Status::Ok);
         QTest::newRow("flag the service reads as off")
-            << QStringList{"[KESSARO]", "USE_DENY_PAT=yes"} << false << int(Status::Ok) << int(Status::Ok) << int(Status::Fail);
+            << QStringList{"[KESSARO]", "포트전송=yes"} << false << int(Status::Ok) << int(Status::Ok) << int(Status::Fail);
         QTest::newRow("number not understood")
             << QStringList{"[LOCAL]", "REPEAT_SUPPRESS_MS=1.5s"} << false << int(Status::Ok) << int(Status::Ok) << int(Status::Fail);
         QTest::newRow("value cut") << QStringList{"[KESSARO]", "SQL1=" + QString(1000, u'x')} << false << int(Status::Ok)
@@ -126,7 +127,7 @@ private slots:
         SqliteFile db;
         db.exec({QStringLiteral("CREATE TABLE users (id TEXT, name TEXT)")});
         QTemporaryDir elsewhere;
-        Settings &s = home.ctx.settings;
+        Settings &s = home.ctx.settings; // DSN3 keeps its default "DSN=;"
         s.DSN1 = db.connection();
         s.DSN2 = QStringLiteral("DRIVER=SQLite3;Database=") + elsewhere.filePath(QStringLiteral("none.db"))
                  + QStringLiteral(";NoCreat=1;");
@@ -144,6 +145,7 @@ private slots:
     void webAddresses()
     {
         TempHome home;
+        home.ctx.clock = std::make_shared<SystemClock>(); // the waits end on real time
         LocalHttpServer good, silent;
         good.answerAll({404, "not here"});
         silent.answerAll({200, {}, 0, LocalHttpServer::Reply::Mode::Never});
@@ -177,8 +179,11 @@ private slots:
         CheckTable present;
         checkDelivery(present, home.ctx);
         COMPARE_ROW(present, "copy-data delivery", Status::Ok);
-        QVERIFY(receiver.waitForNewConnection(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(receiver.nextPendingConnection()->bytesAvailable() == 0, 5000); // sent nothing
+        QVERIFY(receiver.hasPendingConnections() || receiver.waitForNewConnection(30000));
+        QLocalSocket *peer = receiver.nextPendingConnection();
+        QVERIFY(peer);
+        QVERIFY(peer->state() == QLocalSocket::UnconnectedState || peer->waitForDisconnected(30000));
+        QCOMPARE(peer->readAll(), QByteArray()); // the check sent nothing
 
         home.ctx.settings.S_LOCKER_NAME = QStringLiteral("Other App");
         CheckTable absent;
@@ -224,7 +229,7 @@ private slots:
                         "KEYSTROKE_BACKEND=none"});
         const QByteArray before = home.read(QStringLiteral("TOLVANEX.ini"));
         QByteArray out;
-        const int status = runCheck(home.ctx.home, true, out);
+        const int status = runCheck(home.ctx.home, home.ctx.exeName, true, out);
         const QJsonObject all = QJsonDocument::fromJson(out).object();
         QCOMPARE(all.value("ok").toBool(), status == 0);
         QStringList things;
@@ -233,7 +238,7 @@ private slots:
         QVERIFY2(things.contains("RF port 1=OK"), qPrintable(things.join(u' ')));
         QVERIFY(things.contains("keystroke delivery=SKIP"));
         QVERIFY(things.contains("data source DSN1=SKIP"));
-        QCOMPARE(status, 0);
+        QVERIFY2(status == 0, out.constData());
         QCOMPARE(home.read(QStringLiteral("TOLVANEX.ini")), before);
     }
 };
