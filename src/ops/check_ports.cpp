@@ -2,6 +2,7 @@
 
 #include "core/caught_error.h"
 #include "ops/check_table.h"
+#include "platform/port_holder.h"
 #include "platform/serial_settings.h"
 #include "startup/context.h"
 
@@ -22,6 +23,8 @@ CheckResult checkPort(const QString &number, const QString &settingsText, const 
     const QString path = serialDevicePath(n, deviceDir);
     if (!QFileInfo(path).exists())
         return CheckResult::fail(path + QStringLiteral(" is not there (reader unplugged, or no link for port %1)").arg(n));
+    if (const QString holder = serialPortHolder(path); !holder.isEmpty())
+        return CheckResult::fail(path + QStringLiteral(" is held by ") + holder);
     QSerialPort port(path);
     if (!port.open(QIODevice::ReadOnly)) {
         const bool held = port.error() == QSerialPort::PermissionError;

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -119,6 +120,26 @@ private slots:
         COMPARE_ROW(table, "barcode port 3", Status::Fail);
         rf.send("12");
         QCOMPARE(rf.receive(1, 50), QByteArray()); // nothing was written to the reader
+    }
+
+    // The service (or another program) has the port open: the check cannot have it.
+    void portHeldByAnotherProgram()
+    {
+        TempHome home;
+        QTemporaryDir devices;
+        PtyReader reader(devices.path(), 2);
+        home.ctx.local.insert(QStringLiteral("SERIAL_DEVICE_DIR"), devices.path());
+        home.ctx.settings.COM_PORT = QStringLiteral("2");
+        QProcess holder; // another program with the device as its standard input
+        holder.setStandardInputFile(reader.portPath());
+        holder.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        QVERIFY(holder.waitForStarted());
+        CheckTable table;
+        checkPorts(table, home.ctx);
+        holder.kill();
+        holder.waitForFinished();
+        COMPARE_ROW(table, "RF port 2", Status::Fail);
+        QVERIFY(rowOf(table, "RF port 2")->reason.contains(QStringLiteral("held by sleep")));
     }
 
     void dataSources()
