@@ -142,6 +142,24 @@ private slots:
         QVERIFY(rowOf(table, "RF port 2")->reason.contains(QStringLiteral("held by sleep")));
     }
 
+    // gatebridge-sim keeps both ends of its pseudo-terminal open: it is the device, no holder.
+    void simulatedReaderIsNoHolder()
+    {
+        TempHome home;
+        QTemporaryDir devices;
+        QProcess sim;
+        sim.start(QStringLiteral(GATEBRIDGE_BIN_DIR "/tools/gatebridge-sim/gatebridge-sim"),
+                  {QStringLiteral("--link"), devices.filePath(QStringLiteral("com5"))});
+        QVERIFY(sim.waitForReadyRead(60000)); // it names its device once it is there
+        home.ctx.local.insert(QStringLiteral("SERIAL_DEVICE_DIR"), devices.path());
+        home.ctx.settings.COM_PORT = QStringLiteral("5");
+        CheckTable table;
+        checkPorts(table, home.ctx);
+        sim.closeWriteChannel();
+        sim.waitForFinished(30000);
+        COMPARE_ROW(table, "RF port 5", Status::Ok);
+    }
+
     void dataSources()
     {
         TempHome home;
