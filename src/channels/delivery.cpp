@@ -104,7 +104,8 @@ void Delivery::DeliverResult(const QString &result, ResultBox box)
 {
     if (result.isEmpty())
         return;
-    if (m_repeats.isRepeat(box, result, m_ctx.clock->monotonicMs())) {
+    const qint64 nowMs = m_ctx.clock->monotonicMs();
+    if (m_repeats.isRepeat(box, result, nowMs)) {
         if (ReadRecord *read = current())
             read->outcome = ReadOutcome::Suppressed;
         trace(m_ctx, QStringLiteral("DeliverResult: repeat within %1 ms not delivered [").arg(m_repeats.windowMs())
@@ -118,10 +119,13 @@ void Delivery::DeliverResult(const QString &result, ResultBox box)
         showResult(box, result);
     if (m_ctx.settings.S_LOCKER_YN == QLatin1String("Y")) {
         SendCopyData(result);
+        if (m_lastCopyData != CopyDataResult::Handled)
+            return;
     } else {
         noteEvent(QStringLiteral("typed: ") + result);
         TypeText(result + u'\r');
     }
+    m_repeats.delivered(box, result, nowMs);
 }
 
 void Delivery::Beep()

@@ -2,15 +2,16 @@
 
 #include "startup/context.h"
 
-bool RepeatFilter::isRepeat(ResultBox box, const QString &text, qint64 nowMs)
+bool RepeatFilter::isRepeat(ResultBox box, const QString &text, qint64 nowMs) const
 {
-    if (m_windowMs <= 0)
-        return false;
-    Last &last = m_last[int(box)];
-    if (last.text == text && nowMs - last.atMs < m_windowMs)
-        return true;
-    last = {text, nowMs};
-    return false;
+    const auto last = m_last.constFind(int(box));
+    return m_windowMs > 0 && last != m_last.cend() && last->text == text && nowMs - last->atMs < m_windowMs;
+}
+
+void RepeatFilter::delivered(ResultBox box, const QString &text, qint64 nowMs)
+{
+    if (m_windowMs > 0)
+        m_last[int(box)] = {text, nowMs};
 }
 
 qint64 repeatSuppressMs(const Context &ctx)

@@ -12,9 +12,12 @@ class RepeatFilter {
 public:
     explicit RepeatFilter(qint64 windowMs = 0) : m_windowMs(windowMs) {}
 
-    // True when `text` from `box` repeats a delivery less than the window ago; otherwise the
-    // text counts as delivered at `nowMs` (a monotonic count).
-    bool isRepeat(ResultBox box, const QString &text, qint64 nowMs);
+    // True when `text` from `box` repeats a delivery less than the window before `nowMs` (a
+    // monotonic count).
+    bool isRepeat(ResultBox box, const QString &text, qint64 nowMs) const;
+    // The gate application got `text` from `box` at `nowMs`; a delivery that failed is no
+    // reason to hold back the next read of the same card.
+    void delivered(ResultBox box, const QString &text, qint64 nowMs);
     qint64 windowMs() const { return m_windowMs; }
 
 private:

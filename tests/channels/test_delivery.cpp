@@ -209,6 +209,21 @@ private slots:
         QCOMPARE(suppressed, reads.size() - typed.count(u'\r'));
     }
 
+    // A record the receiver did not take holds nothing back: the card read again goes out.
+    void failedDeliveryIsNoRepeat()
+    {
+        RepeatFixture f(QStringLiteral("2000"));
+        f.home.ctx.settings.S_LOCKER_YN = QStringLiteral("Y");
+        f.copyData.answer = CopyDataResult::NoReceiver;
+        f.read(ResultBox::RF, QStringLiteral("1|20231234"), 0);
+        f.copyData.answer = CopyDataResult::Handled;
+        f.read(ResultBox::RF, QStringLiteral("1|20231234"), 10);
+        f.read(ResultBox::RF, QStringLiteral("1|20231234"), 20);
+        QCOMPARE(f.copyData.sent.size(), 2);
+        QCOMPARE(f.reads.at(1).outcome, ReadOutcome::Delivered);
+        QCOMPARE(f.reads.at(2).outcome, ReadOutcome::Suppressed);
+    }
+
     void suppressedRepeatIsTracedAndDeliversNothing()
     {
         RepeatFixture f(QStringLiteral("2000"));
