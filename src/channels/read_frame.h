@@ -29,7 +29,7 @@ struct ReadBuffer {
     QByteArray bytes;
     QString text;
     QString hex;
-    QList<ReadChunk> chunks; // `bytes` as the polls returned them (kept bytes first)
+    QList<ReadChunk> chunks = {}; // `bytes` as the polls returned them (kept bytes first)
     bool ended = false;   // the end test was met (not the limit)
     bool tooLong = false; // more than the longest read a reader sends: not to be delivered
 };

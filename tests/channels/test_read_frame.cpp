@@ -33,7 +33,7 @@ private slots:
         for (qsizetype i = 0; i < arrivals.size(); ++i)
             port.arrive(frameBytes(arrivals[i].toLatin1().constData()), i == 0 ? 0 : 1);
         FrameReader frames;
-        const FrameSpec spec{FrameSpec::End::Etx, 5};
+        const FrameSpec frame{FrameSpec::End::Etx, 5};
         const auto chunksOf = [](const ReadBuffer &read) {
             QStringList chunks;
             QByteArray all;
@@ -49,9 +49,9 @@ private slots:
                 chunks << QString::fromLatin1(frameBytes(n.toLatin1().constData()));
             return chunks;
         };
-        QCOMPARE(chunksOf(frames.read(port, spec)), expected(firstChunks));
+        QCOMPARE(chunksOf(frames.read(port, frame)), expected(firstChunks));
         if (!secondChunks.isEmpty())
-            QCOMPARE(chunksOf(frames.read(port, spec)), expected(secondChunks));
+            QCOMPARE(chunksOf(frames.read(port, frame)), expected(secondChunks));
     }
 };
 
