@@ -46,6 +46,12 @@ QString eventLine(const QString &event)
 
 } // namespace
 
+QString captureDir(const Context &ctx)
+{
+    const QString dir = ctx.localValue(QStringLiteral("CAPTURE_DIR"));
+    return dir.isEmpty() ? dir : QDir(ctx.home).absoluteFilePath(dir);
+}
+
 QString captureFileName(const QDate &day)
 {
     return QStringLiteral("gatebridge_") + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".capture");
@@ -74,7 +80,7 @@ QString captureBlock(const ReadRecord &read)
 }
 
 CaptureWriter::CaptureWriter(Context &ctx)
-    : m_ctx(ctx), m_dir(ctx.localValue(QStringLiteral("CAPTURE_DIR"))), m_keep(keepFiles(ctx))
+    : m_ctx(ctx), m_dir(captureDir(ctx)), m_keep(keepFiles(ctx))
 {
 }
 

@@ -29,6 +29,8 @@ private:
     bool m_failed = false; // a write failure is logged once until a write succeeds
 };
 
+// [LOCAL] CAPTURE_DIR, a relative path taken from the program's home; empty when not set.
+QString captureDir(const Context &ctx);
 QString captureFileName(const QDate &day);
 // The block of one read, from its "read:" line to its last event.
 QString captureBlock(const ReadRecord &read);

@@ -1,5 +1,6 @@
 #include "ops/check_delivery.h"
 
+#include "ops/capture_writer.h"
 #include "ops/check_table.h"
 #include "platform/delivery_probe.h"
 #include "startup/context.h"
@@ -49,5 +50,23 @@ void checkLogFolder(CheckTable &table, const Context &ctx)
         if (today.exists() ? !today.isWritable() : !folder.isWritable())
             return CheckResult::fail(QStringLiteral("the log %1 cannot be written").arg(today.filePath()));
         return CheckResult::ok(QStringLiteral("the log %1 can be written").arg(today.filePath()));
+    });
+}
+
+void checkCaptureFolder(CheckTable &table, const Context &ctx)
+{
+    table.add(QStringLiteral("capture folder"), [&] {
+        const QString dir = captureDir(ctx);
+        if (dir.isEmpty())
+            return CheckResult::skip(QStringLiteral("CAPTURE_DIR not set"));
+        // The service makes the folder at its first read; the nearest folder that is there
+        // must take it.
+        QFileInfo existing(dir);
+        while (!existing.exists() && !existing.isRoot())
+            existing = QFileInfo(existing.absolutePath());
+        if (!existing.isDir() || !existing.isWritable())
+            return CheckResult::fail(dir + QStringLiteral(" cannot be written: reads would not be recorded"));
+        return CheckResult::ok(dir + (existing.filePath() == dir ? QStringLiteral(" can be written")
+                                                                 : QStringLiteral(" can be made")));
     });
 }

@@ -27,6 +27,7 @@ int runCheck(const QString &home, const QString &exeName, bool json, QByteArray 
     checkWebAddresses(table, ctx);
     checkDelivery(table, ctx);
     checkLogFolder(table, ctx);
+    checkCaptureFolder(table, ctx);
     out = json ? table.json() : table.text().toUtf8();
     return table.anyFailed() ? 1 : 0;
 }

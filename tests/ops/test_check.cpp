@@ -13,6 +13,7 @@
 #include "temp_home.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -256,6 +257,27 @@ private slots:
         CheckTable broken;
         checkLogFolder(broken, home.ctx);
         COMPARE_ROW(broken, "log folder", Status::Fail);
+    }
+
+    void captureFolder_data()
+    {
+        QTest::addColumn<QString>("captureDir");
+        QTest::addColumn<int>("status");
+        QTest::newRow("not set") << QString() << int(Status::Skip);
+        QTest::newRow("made at the first read") << "captures/today" << int(Status::Ok);
+        QTest::newRow("below a file") << "TOLVANEX.ini/captures" << int(Status::Fail);
+    }
+    void captureFolder()
+    {
+        QFETCH(QString, captureDir);
+        TempHome home;
+        home.write(QStringLiteral("TOLVANEX.ini"), "[KESSARO]\r\n");
+        if (!captureDir.isNull())
+            home.ctx.local.insert(QStringLiteral("CAPTURE_DIR"), captureDir);
+        CheckTable table;
+        checkCaptureFolder(table, home.ctx);
+        QTEST(int(rowOf(table, "capture folder")->status), "status");
+        QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("captures")))); // nothing made
     }
 
     // The whole check over a home: JSON rows, exit status 1 on a failure, the file untouched.
