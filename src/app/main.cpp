@@ -4,7 +4,9 @@
 #include "channels/delivery.h"
 #include "channels/mobile_channel.h"
 #include "channels/rf_channel.h"
+#include "operations.h"
 #include "identify/get_nomalize_string.h"
+#include "ops/ops_commands.h"
 #include "platform/single_instance.h"
 #include "platform/system_event_log.h"
 #include "startup/context.h"
@@ -18,6 +20,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> done = runOpsCommand(argc, argv))
+        return *done;
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
 
@@ -55,6 +59,7 @@ int main(int argc, char *argv[])
     window.typeText = [&delivery](const QString &text) { delivery.TypeText(text); };
     instance.onActivate = [&window] { window.mnuSHOW_Click(); };
     window.onLabel2Click = [&ctx] { normalizationTestCall(ctx); };
+    const Operations operations(ctx, window, delivery, instance);
 
     BarcodeChannel barcode(ctx, window.comReadBarcode, delivery);
     QObject::connect(&window.comReadBarcode, &SerialPort::commEvent,

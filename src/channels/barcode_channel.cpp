@@ -85,15 +85,18 @@ void BarcodeChannel::comReadBarcode_OnComm(int commEvent)
     m_ctx.MobileCheckMsg.clear();
     if (commEvent != SerialPort::kReceive)
         return;
-    do
-        runGuarded(m_ctx, QStringLiteral("comReadBarcode_OnComm"), [this] { handleRead(); }, ErrorRecord::LineOnly);
-    while (m_frames.hasPending());
+    do {
+        QString failure;
+        runGuarded(m_ctx, QStringLiteral("comReadBarcode_OnComm"), [this] { handleRead(); }, ErrorRecord::LineOnly, &failure);
+        m_delivery.endRead(ResultBox::Barcode, failure);
+    } while (m_frames.hasPending());
 }
 
 void BarcodeChannel::handleRead()
 {
     const BarcodeRow &row = *siteRow(kBarcodeRows, m_ctx.settings.LIB_NAME);
     const ReadBuffer read = m_frames.read(m_port, {FrameSpec::End::Etx, row.limit});
+    m_delivery.beginRead(ResultBox::Barcode, read);
     if (refuseTooLong(m_ctx, read, QStringLiteral("comReadBarcode_OnComm")))
         return;
     QString buffer = read.text;

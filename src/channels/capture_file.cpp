@@ -111,6 +111,24 @@ bool setWebAnswer(CaptureRead &r, const QString &value)
     return ok && r.webStatus > 0;
 }
 
+// A chunk, with "@N" in front when the capture recorded when it came.
+bool addChunk(CaptureRead &r, const QString &value)
+{
+    QString bytes = value;
+    qint64 offset = -1;
+    bool ok = true;
+    if (value.startsWith(u'@')) {
+        const qsizetype blank = value.indexOf(u' ');
+        offset = value.mid(1, blank < 0 ? -1 : blank - 1).toLongLong(&ok);
+        ok = ok && offset >= 0;
+        bytes = blank < 0 ? QString() : value.mid(blank + 1);
+    }
+    bool parsed = false;
+    r.chunks << parseChunk(bytes, &parsed);
+    r.chunkOffsetsMs << offset;
+    return ok && parsed;
+}
+
 const QHash<QString, Apply> &readKeys()
 {
     static const QHash<QString, Apply> keys{
@@ -120,7 +138,7 @@ const QHash<QString, Apply> &readKeys()
         {"now", [](CaptureRead &r, const QString &v) { r.now = v; return v.size() == 14; }},
         {"log-mode", [](CaptureRead &r, const QString &v) { bool ok; r.logMode = v.toInt(&ok); return ok; }},
         {"normalize", [](CaptureRead &r, const QString &v) { r.normalizerSpy = v == u"spy"; return r.normalizerSpy; }},
-        {"chunk", [](CaptureRead &r, const QString &v) { bool ok; r.chunks << parseChunk(v, &ok); return ok; }},
+        {"chunk", addChunk},
         {"qr-table", [](CaptureRead &r, const QString &v) { return addPair(r.qrTable, v); }},
         {"sql", [](CaptureRead &r, const QString &v) { r.sql << parseReadableText(v); return !v.isEmpty(); }},
         {"web-answer", setWebAnswer},
@@ -252,4 +270,30 @@ QString readableText(const QString &text)
             out += c;
     }
     return out;
+}
+
+QString chunkNotation(const QByteArray &bytes)
+{
+    QStringList tokens;
+    QString quoted;
+    const auto endQuote = [&] {
+        if (!quoted.isEmpty())
+            tokens << u'"' + std::exchange(quoted, {}) + u'"';
+    };
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b >= 0x20 && b < 0x7f && b != '"') {
+            quoted += QChar(b);
+            continue;
+        }
+        endQuote();
+        if (b < 0x20)
+            tokens << u'<' + controlNames()[b] + u'>';
+        else if (b == 0x7f)
+            tokens << QStringLiteral("<DEL>");
+        else
+            tokens << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    endQuote();
+    return tokens.join(u' ');
 }

@@ -22,6 +22,7 @@ struct CaptureRead {
     int logMode = 0;                             // the logging mode of the replay
     bool normalizerSpy = false;                  // site normalization by the stand-in "N:" + input
     QList<QByteArray> chunks;                    // one per poll of the port
+    QList<qint64> chunkOffsetsMs;                // per chunk: ms after the read's first poll, -1: not recorded
     QList<QPair<QString, QString>> qrTable;      // rows (QR_CODE, PID) of IDCARD_QR in DSN1
     QStringList sql;                             // statements that fill the site database DSN1
     int webStatus = 0;                           // the web service's answer; 0: no service
@@ -49,6 +50,9 @@ Capture readCaptureFile(const QString &path, QString &error);
 // byte, a control byte by name (<STX>), or printable ASCII between double quotes ("12ab").
 // Empty with `ok` false for a token that is none of them.
 QByteArray parseChunk(const QString &text, bool *ok = nullptr);
+// The reverse of parseChunk: control bytes by name, runs of printable ASCII quoted, other
+// bytes in hex.
+QString chunkNotation(const QByteArray &bytes);
 // An expected text with control characters by name (<STX>, <CR>, <LF> ...) and \xNN escapes.
 QString parseReadableText(const QString &readable);
 // The reverse: control characters shown by name, for messages that compare texts.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "channels/delivery_box.h"
 #include "channels/keystroke.h"
+#include "channels/read_record.h"
+#include "channels/repeat_filter.h"
 #include "platform/copy_data.h"
 
 #include <QString>
@@ -9,9 +12,6 @@
 struct Context;
 class AnsiCodec;
 class SerialPort;
-
-// The result box of each reader channel on the main window.
-enum class ResultBox { RF, Mobile, Barcode }; // txtLAST, txtMobile, txtBarcode
 
 // The fields of a result "status|text|..." that copy-data sends, each trimmed of spaces.
 // Throws RuntimeError 9 "Subscript out of range" for a result without "|".
@@ -26,7 +26,8 @@ struct CopyDataFields {
 CopyDataRecord makeCopyDataRecord(const CopyDataFields &fields, const AnsiCodec &codec);
 
 // The last step of every read: shows the result in its box and hands it to the gate
-// application, by copy-data when S_LOCKER_YN is "Y", else typed followed by Enter.
+// application, by copy-data when S_LOCKER_YN is "Y", else typed followed by Enter. A repeat
+// within [LOCAL] REPEAT_SUPPRESS_MS (read when it is made) is not delivered again.
 class Delivery {
 public:
     Delivery(Context &ctx, Keyboard keyboard, CopyDataSink &copyData);
@@ -38,27 +39,39 @@ public:
     // The system beep a rule sounds when it rejects a read; wired by the program.
     std::function<void()> beep;
 
-    // Nothing for an empty result. Throws what SendCopyData throws; the channel's handler
+    // Every read a channel finished, with its bytes and what it delivered.
+    std::function<void(const ReadRecord &)> onRead;
+
+    // A channel brackets each framed read with these: what is delivered in between belongs to
+    // it. `failure` is the error that ended the read, empty when none did. Another reader's
+    // read may run inside one (while a web lookup waits); it ends first.
+    void beginRead(ResultBox box, const ReadBuffer &read);
+    void endRead(ResultBox box, const QString &failure);
+    // Bytes written to the port of reader `port` during a read: an answer to its own reader
+    // ("output") or serial forwarding to another ("forward").
+    void notePortOutput(ResultBox port, const QByteArray &bytes);
+
+    // Nothing for an empty result or a suppressed repeat. Throws what SendCopyData throws; the channel's handler
     // catches it.
     void DeliverResult(const QString &result, ResultBox box);
     // A receiver that is missing, not answering or not this user's gets one log line when
     // that starts and one when records are handled again.
     void SendCopyData(const QString &result);
     void TypeText(const QString &text);
-    void Beep() const
-    {
-        if (beep)
-            beep();
-    }
+    void Beep();
 
 private:
     void noteCopyDataResult(CopyDataResult result);
+    void noteEvent(const QString &event);
 
     Context &m_ctx;
     Keyboard m_keyboard;
     CopyDataSink &m_copyData;
     // The last send's result: a failure is logged when an outage starts, not at every read.
     CopyDataResult m_lastCopyData = CopyDataResult::Handled;
+    RepeatFilter m_repeats;
+    ReadRecord *current() { return m_reads.isEmpty() ? nullptr : &m_reads.last(); }
+    QList<ReadRecord> m_reads; // the reads between beginRead and endRead, innermost last
 };
 
 // Serial forwarding: writes the result, unchanged and without a terminator, to the port

@@ -156,9 +156,11 @@ void MobileChannel::comReadMobile_OnComm(int commEvent)
     if (commEvent != SerialPort::kReceive)
         return;
     trace(m_ctx, QStringLiteral("comReadMobile: Event Start !!"));
-    do
-        runGuarded(m_ctx, kErrorWhere, [this] { handleRead(); }, ErrorRecord::LineOnly);
-    while (m_frames.hasPending());
+    do {
+        QString failure;
+        runGuarded(m_ctx, kErrorWhere, [this] { handleRead(); }, ErrorRecord::LineOnly, &failure);
+        m_delivery.endRead(ResultBox::Mobile, failure);
+    } while (m_frames.hasPending());
 }
 
 void MobileChannel::handleRead()
@@ -167,6 +169,7 @@ void MobileChannel::handleRead()
     FrameSpec frame{FrameSpec::End::Etx, row.limit};
     frame.keepHex = row.beforeHex != nullptr;
     const ReadBuffer read = m_frames.read(m_port, frame);
+    m_delivery.beginRead(ResultBox::Mobile, read);
     if (refuseTooLong(m_ctx, read, kErrorWhere))
         return;
     QString buffer = read.text;

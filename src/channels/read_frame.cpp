@@ -3,6 +3,8 @@
 #include "core/byte_text.h"
 #include "platform/serial_port.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 constexpr char kStx = 2, kEtx = 3, kCr = 13;
@@ -29,6 +31,21 @@ bool completeFrameFollows(const QByteArray &bytes, qsizetype from, FrameSpec::En
         content = content || static_cast<unsigned char>(bytes[i]) >= 0x20;
     }
     return false;
+}
+
+// Cuts the chunks to the read's bytes once the bytes of a next frame were split off.
+void keepChunksOf(ReadBuffer &read)
+{
+    qsizetype left = read.bytes.size();
+    QList<ReadChunk> kept;
+    for (ReadChunk &chunk : read.chunks) {
+        if (left == 0)
+            break;
+        chunk.bytes.truncate(left);
+        left -= chunk.bytes.size();
+        kept.append(std::move(chunk));
+    }
+    read.chunks = std::move(kept);
 }
 
 } // namespace
@@ -59,10 +76,17 @@ ReadBuffer FrameReader::read(SerialPort &port, const FrameSpec &frame)
 {
     ReadBuffer read;
     read.bytes = std::exchange(m_pending, {});
+    if (!read.bytes.isEmpty())
+        read.chunks.append({0, read.bytes});
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     int emptyPolls = 0;
     qsizetype end = frameEnd(read.bytes, frame);
     while (end < 0) {
-        read.bytes += port.input();
+        const QByteArray poll = port.input();
+        if (!poll.isEmpty())
+            read.chunks.append({sinceStart.elapsed(), poll});
+        read.bytes += poll;
         end = frameEnd(read.bytes, frame);
         if (end >= 0 || read.bytes.size() > m_maxBytes)
             break;
@@ -78,6 +102,7 @@ ReadBuffer FrameReader::read(SerialPort &port, const FrameSpec &frame)
         const qsizetype next = nextFrameStart(read.bytes, end, frame);
         m_pending = read.bytes.mid(next);
         read.bytes.truncate(next);
+        keepChunksOf(read);
     }
     read.tooLong = read.bytes.size() > m_maxBytes;
     if (!(frame.emptyAtLimit && !read.ended))

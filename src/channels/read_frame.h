@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class SerialPort;
@@ -16,12 +17,19 @@ struct FrameSpec {
     bool emptyAtLimit = false; // a read ended by the limit keeps its bytes but no text
 };
 
+// The bytes one poll of the port returned, `offsetMs` after the read's first poll.
+struct ReadChunk {
+    qint64 offsetMs = 0;
+    QByteArray bytes;
+};
+
 // One read as the framing collects it: every byte in arrival order, the same bytes one
 // character per byte, and their hex dump when the frame keeps it.
 struct ReadBuffer {
     QByteArray bytes;
     QString text;
     QString hex;
+    QList<ReadChunk> chunks = {}; // `bytes` as the polls returned them (kept bytes first)
     bool ended = false;   // the end test was met (not the limit)
     bool tooLong = false; // more than the longest read a reader sends: not to be delivered
 };

@@ -17,9 +17,11 @@ void RfChannel::comReadRF_OnComm(int commEvent)
 {
     if (commEvent != SerialPort::kReceive)
         return;
-    do
-        runGuarded(m_ctx, QStringLiteral("comReadRF_OnComm"), [this] { handleRead(); }, ErrorRecord::LineOnly);
-    while (m_frames.hasPending());
+    do {
+        QString failure;
+        runGuarded(m_ctx, QStringLiteral("comReadRF_OnComm"), [this] { handleRead(); }, ErrorRecord::LineOnly, &failure);
+        m_delivery.endRead(ResultBox::RF, failure);
+    } while (m_frames.hasPending());
 }
 
 void RfChannel::handleRead()
@@ -30,6 +32,7 @@ void RfChannel::handleRead()
     if (!rule)
         return;
     const ReadBuffer read = m_frames.read(m_port, row.frame);
+    m_delivery.beginRead(ResultBox::RF, read);
     if (refuseTooLong(m_ctx, read, QStringLiteral("comReadRF_OnComm")))
         return;
     const RfRead r{m_ctx, read, m_delivery, m_port, m_forwardPort, GetNomalizeString, GetMifareKey};

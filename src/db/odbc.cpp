@@ -111,6 +111,11 @@ void Statement::execute(const QString &sql)
     check(SQLExecDirectW(m_stmt.get(), const_cast<SQLWCHAR *>(wide(sql)), SQL_NTS), m_stmt);
 }
 
+void Statement::prepare(const QString &sql)
+{
+    check(SQLPrepareW(m_stmt.get(), const_cast<SQLWCHAR *>(wide(sql)), SQL_NTS), m_stmt);
+}
+
 int Statement::columnCount()
 {
     SQLSMALLINT n = 0;

@@ -85,6 +85,8 @@ public:
 
     // Runs `sql`; the statement then has a result set when the query returned one.
     void execute(const QString &sql);
+    // Has the data source compile `sql` without running it.
+    void prepare(const QString &sql);
     int columnCount();
     // Moves to the next row; false after the last.
     bool fetch();

@@ -72,6 +72,22 @@ QString socketPath(const QString &dir, const QString &title)
     return prefix + QString::fromLatin1(QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
+QString receiverProblem(const QString &dir, const QString &title)
+{
+    const QString path = socketPath(dir, title);
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("no receiver at ") + path;
+    if (!dirSafeForEntry(dir, QFileInfo(path).fileName()))
+        return dir + QStringLiteral(" can be written by other users: records would be refused");
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(kConnectMs))
+        return QStringLiteral("the receiver at %1 does not accept a connection").arg(path);
+    const bool ours = peerIsOurs(socket);
+    socket.abort();
+    return ours ? QString() : QStringLiteral("the receiver at %1 belongs to another user").arg(path);
+}
+
 QByteArray encodeFrame(quint64 wParam, const CopyDataRecord &record)
 {
     QByteArray frame(kHeaderSize, '\0');

@@ -19,6 +19,10 @@ QString defaultSocketDir();
 // path would be too long for a socket.
 QString socketPath(const QString &dir, const QString &title);
 
+// What keeps records for the window `title` from arriving, empty when a receiver of this user
+// listens there. Connects and leaves without sending anything.
+QString receiverProblem(const QString &dir, const QString &title);
+
 QByteArray encodeFrame(quint64 wParam, const CopyDataRecord &record);
 // Reads the header of a frame; false when `header` is short.
 bool decodeHeader(const QByteArray &header, CopyDataRecord &record, quint64 &wParam);

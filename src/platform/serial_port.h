@@ -26,6 +26,9 @@ signals:
     // The communication event: kReceive when bytes arrived. Handlers run inside the emit;
     // bytes that arrive meanwhile stay waiting and raise the event again afterwards.
     void commEvent(int event);
+    // Raised by the real port for every output call, with its bytes, before the port takes
+    // them (for the record of the read that wrote them).
+    void outputCalled(const QByteArray &bytes);
 
 public:
     static constexpr int kReceive = 2;

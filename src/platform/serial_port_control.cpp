@@ -91,6 +91,7 @@ qint64 SerialPortControl::inBufferCount()
 
 void SerialPortControl::output(const QByteArray &bytes)
 {
+    emit outputCalled(bytes);
     if (!m_port.isOpen()) {
         if (isReopening())
             return; // the device is away: what it would get is lost, as on a pulled cable

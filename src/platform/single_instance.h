@@ -28,6 +28,8 @@ public:
 
     // Called in the running instance when a later start asks it to show itself.
     std::function<void()> onActivate;
+    // The answer of the running instance to a question line (platform/instance_request.h).
+    std::function<QByteArray(const QByteArray &request)> onRequest;
 
 private:
     QString m_key;

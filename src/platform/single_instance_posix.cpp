@@ -1,5 +1,6 @@
 #include "platform/single_instance.h"
 
+#include "platform/instance_request.h"
 #include "platform/private_dir.h"
 
 #include <QCryptographicHash>
@@ -29,11 +30,10 @@ SingleInstance::SingleInstance(const QString &home, QObject *parent)
     : QObject(parent), m_key(instanceKey(home)), m_dir(privateRuntimeDir())
 {
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *peer = m_server.nextPendingConnection()) {
-            peer->deleteLater();
-            if (onActivate)
-                onActivate();
-        }
+        while (QLocalSocket *peer = m_server.nextPendingConnection())
+            servePeer(peer, [this] { if (onActivate) onActivate(); }, [this](const QByteArray &request) {
+                return onRequest ? onRequest(request) : QByteArray();
+            });
     });
 }
 
@@ -77,4 +77,23 @@ SingleInstance::Claim SingleInstance::claim()
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     m_server.listen(socket);
     return Claim::Only;
+}
+
+std::optional<QByteArray> askRunningInstance(const QString &home, const QByteArray &request, int waitMs)
+{
+    const QString dir = privateRuntimeDir();
+    if (dir.isEmpty())
+        return std::nullopt;
+    QLocalSocket peer;
+    peer.connectToServer(QDir(dir).filePath(instanceKey(home)));
+    if (!peer.waitForConnected(kConnectMs))
+        return std::nullopt;
+    peer.write(request + '\n');
+    QByteArray answer;
+    while (peer.waitForReadyRead(waitMs))
+        answer += peer.readAll();
+    answer += peer.readAll();
+    if (answer.isEmpty())
+        return std::nullopt;
+    return answer;
 }

@@ -3,7 +3,8 @@
 #include "core/caught_error.h"
 #include "startup/write_log.h"
 
-bool runGuarded(Context &ctx, const ErrorLine &line, const std::function<void()> &body, ErrorRecord record)
+bool runGuarded(Context &ctx, const ErrorLine &line, const std::function<void()> &body, ErrorRecord record,
+                QString *failure)
 {
     try {
         body();
@@ -12,6 +13,8 @@ bool runGuarded(Context &ctx, const ErrorLine &line, const std::function<void()>
         const QString description = caughtErrorDescription();
         if (record == ErrorRecord::LastErrorText)
             ctx.LastErrorText = description;
+        if (failure)
+            *failure = description;
         WriteLog(ctx, line.prefix + description + line.suffix);
         return false;
     }

@@ -21,6 +21,6 @@ struct ErrorLine {
 // ends it, and then the description goes to ctx.LastErrorText (unless `record` is LineOnly),
 // the error line goes to the log, and the call returns false. The routine returns what it
 // had set so far. Nothing a body throws gets past this, so no exception reaches the event
-// loop.
+// loop. `failure`, when given, receives the description of what ended the body.
 bool runGuarded(Context &ctx, const ErrorLine &line, const std::function<void()> &body,
-                ErrorRecord record = ErrorRecord::LastErrorText);
+                ErrorRecord record = ErrorRecord::LastErrorText, QString *failure = nullptr);

@@ -8,17 +8,31 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+namespace {
+
+QString readSetting(const Context &ctx, const SettingKey &k)
+{
+    return GetINI(ctx.iniPath(), QString::fromLatin1(kIniSection), QString::fromUtf8(k.name),
+                  QString::fromUtf8(k.defaultValue), ctx.codec);
+}
+
+} // namespace
+
 void loadSettings(Context &ctx)
 {
-    const QString file = ctx.iniPath();
-    const QString section = QString::fromLatin1(kIniSection);
     for (const SettingKey &k : settingKeys()) {
         const QString key = QString::fromUtf8(k.name);
-        const QString value = GetINI(file, section, key, QString::fromUtf8(k.defaultValue), ctx.codec);
-        if (!WriteINI(file, section, key, value, ctx.codec))
+        const QString value = readSetting(ctx, k);
+        if (!WriteINI(ctx.iniPath(), QString::fromLatin1(kIniSection), key, value, ctx.codec))
             WriteLog(ctx, QStringLiteral("INI파일에 쓰기가 실패하였습니다. [") + key + u']');
         ctx.settings.*k.member = text::trim(value);
     }
+}
+
+void readSettings(Context &ctx)
+{
+    for (const SettingKey &k : settingKeys())
+        ctx.settings.*k.member = text::trim(readSetting(ctx, k));
 }
 
 void loadStartup(Context &ctx, const QString &commandLine)

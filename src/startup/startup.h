@@ -11,6 +11,8 @@ void loadStartup(Context &ctx, const QString &commandLine);
 // Loads every key of section KESSARO, writes each back as read and stores it trimmed;
 // one log line per key that cannot be written.
 void loadSettings(Context &ctx);
+// The same values as loadSettings, the file left as it is.
+void readSettings(Context &ctx);
 
 // Writes one line about a start that does not go the usual way (refused, or unguarded) to the
 // targets the command line asks for, before start-up proper has set up logging; the

@@ -78,6 +78,12 @@ void frmMain::showError(const QString &where, const ErrorInfo &error)
     clsMsg(*m_ctx.dialogs).msdVBErrorMsgBox(where, error);
 }
 
+void frmMain::showStatus(const QString &text)
+{
+    lblStatus->setText(text.trimmed());
+    trayIcon->setToolTip(windowTitle() + u'\n' + text.trimmed());
+}
+
 void frmMain::Form_Load()
 {
     guarded(QStringLiteral("Form_Load"), [this] {

@@ -36,6 +36,9 @@ public:
 
     // The result box of a reader channel.
     void setResult(ResultBox box, const QString &text);
+    // The live status of the readers: under the result boxes and in the tray tooltip after
+    // the title.
+    void showStatus(const QString &text);
     // False on a desktop without a notification area: minimizing then keeps the window
     // minimized on the desktop instead of hiding it.
     bool hasTray() const;
@@ -49,6 +52,7 @@ public:
     QComboBox *cboRfCOM, *cboMoCOM, *cboBaCOM;
     QLineEdit *txtRfSETTING, *txtMoSetting, *txtBarcodeSetting;
     QLineEdit *txtLAST, *txtMobile, *txtBarcode;
+    QLabel *lblStatus;
     QCheckBox *cbUseSendPort;
     QPushButton *cmdHide, *cmdTestRF, *cmdTestMobile, *cmdTestBarcode;
     QTimer Timer1, Timer2, Timer3;

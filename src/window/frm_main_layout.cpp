@@ -90,6 +90,8 @@ void frmMain::buildControls()
     layout->addWidget(buildPortRows());
     layout->addWidget(separator(this, QStringLiteral("Label1")));
     layout->addWidget(buildResultRows());
+    lblStatus = named<QLabel>(this, "lblStatus", QString());
+    layout->addWidget(lblStatus);
     layout->addWidget(separator(this, QStringLiteral("Label1")));
     layout->addLayout(bottom);
     layout->addWidget(separator(this, QStringLiteral("Label1")));

@@ -9,6 +9,8 @@
 #include "temp_home.h"
 
 #include <QFile>
+#include <algorithm>
+#include <optional>
 #include <QTest>
 
 namespace {
@@ -30,6 +32,34 @@ struct Fixture {
     {
         QFile f(logFilePath(home.ctx));
         return f.open(QIODevice::ReadOnly) ? AnsiCodec().decode(f.readAll()) : QString();
+    }
+};
+
+// Delivery with [LOCAL] REPEAT_SUPPRESS_MS set before it is made, keeping every read record.
+struct RepeatFixture {
+    TempHome home;
+    RecordingKeystrokeSink keys;
+    RecordingCopyDataSink copyData;
+    std::optional<Delivery> delivery;
+    QList<ReadRecord> reads;
+
+    explicit RepeatFixture(const QString &windowMs)
+    {
+        if (!windowMs.isNull())
+            home.ctx.local.insert(QStringLiteral("REPEAT_SUPPRESS_MS"), windowMs);
+        delivery.emplace(home.ctx, Keyboard{keys, systemKeyLayout()}, copyData);
+        delivery->onRead = [this](const ReadRecord &read) { reads.append(read); };
+    }
+    // One framed read of `box` at monotonic time `ms` that delivers `text`.
+    void read(ResultBox box, const QString &text, qint64 ms)
+    {
+        home.clock->ms = ms;
+        ReadBuffer frame;
+        frame.bytes = text.toLatin1();
+        frame.chunks = {{0, frame.bytes}};
+        delivery->beginRead(box, frame);
+        delivery->DeliverResult(text, box);
+        delivery->endRead(box, {});
     }
 };
 
@@ -144,6 +174,111 @@ private slots:
         const QByteArray read("\x02" "AB\x80\xff\r\x03", 7);
         ForwardToPort(mobile, BytesToText(read), AnsiCodec());
         QCOMPARE(mobile.written, read);
+    }
+
+    // Reads as (box, text, ms); `typed` is what reaches the gate application.
+    void repeatSuppression_data()
+    {
+        QTest::addColumn<QString>("windowMs");
+        QTest::addColumn<QStringList>("reads");
+        QTest::addColumn<QString>("typed");
+        const QStringList cardLeftOn{"rf A 0", "rf A 400", "rf A 999", "rf A 1000", "rf A 1500"};
+        QTest::newRow("off by default") << QString() << cardLeftOn << "A\rA\rA\rA\rA\r";
+        QTest::newRow("zero is off") << "0" << cardLeftOn << "A\rA\rA\rA\rA\r";
+        QTest::newRow("not a number is off") << "fast" << cardLeftOn << "A\rA\rA\rA\rA\r";
+        QTest::newRow("window counts from the last delivery") << "1000" << cardLeftOn << "A\rA\r";
+        QTest::newRow("another text is delivered and becomes the last")
+            << "1000" << QStringList{"rf A 0", "rf B 10", "rf A 20"} << "A\rB\rA\r";
+        QTest::newRow("each reader has its own last read")
+            << "1000" << QStringList{"rf A 0", "barcode A 10", "rf A 20", "barcode A 30"} << "A\rA\r";
+    }
+    void repeatSuppression()
+    {
+        QFETCH(QString, windowMs);
+        QFETCH(QStringList, reads);
+        QFETCH(QString, typed);
+        RepeatFixture f(windowMs);
+        for (const QString &read : reads) {
+            const QStringList p = read.split(u' ');
+            f.read(p[0] == u"rf" ? ResultBox::RF : ResultBox::Barcode, p[1], p[2].toLongLong());
+        }
+        QCOMPARE(f.keys.typed(), typed);
+        QCOMPARE(f.reads.size(), reads.size());
+        const auto suppressed = std::count_if(f.reads.cbegin(), f.reads.cend(),
+                                              [](const ReadRecord &r) { return r.outcome == ReadOutcome::Suppressed; });
+        QCOMPARE(suppressed, reads.size() - typed.count(u'\r'));
+    }
+
+    // A record the receiver did not take holds nothing back: the card read again goes out.
+    void failedDeliveryIsNoRepeat()
+    {
+        RepeatFixture f(QStringLiteral("2000"));
+        f.home.ctx.settings.S_LOCKER_YN = QStringLiteral("Y");
+        f.copyData.answer = CopyDataResult::NoReceiver;
+        f.read(ResultBox::RF, QStringLiteral("1|20231234"), 0);
+        f.copyData.answer = CopyDataResult::Handled;
+        f.read(ResultBox::RF, QStringLiteral("1|20231234"), 10);
+        f.read(ResultBox::RF, QStringLiteral("1|20231234"), 20);
+        QCOMPARE(f.copyData.sent.size(), 2);
+        QCOMPARE(f.reads.at(1).outcome, ReadOutcome::Delivered);
+        QCOMPARE(f.reads.at(2).outcome, ReadOutcome::Suppressed);
+    }
+
+    void suppressedRepeatIsTracedAndDeliversNothing()
+    {
+        RepeatFixture f(QStringLiteral("2000"));
+        f.home.ctx.LogMode = 9;
+        f.read(ResultBox::RF, QStringLiteral("20231234"), 0);
+        f.read(ResultBox::RF, QStringLiteral("20231234"), 1999);
+        QCOMPARE(f.keys.typed(), QStringLiteral("20231234\r"));
+        QCOMPARE(f.reads.at(1).outcome, ReadOutcome::Suppressed);
+        QVERIFY(f.reads.at(1).events.isEmpty());
+        QFile log(logFilePath(f.home.ctx));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("DeliverResult: repeat within 2000 ms not delivered [20231234]"));
+    }
+
+    // A barcode read that runs while an RF read waits for its web lookup ends first; each
+    // record keeps its own events, and a channel that framed nothing ends no other's read.
+    void readInsideAnotherKeepsItsOwnRecord()
+    {
+        RepeatFixture f{QString()};
+        ReadBuffer rf, barcode;
+        rf.chunks = {{0, "A"}};
+        barcode.chunks = {{0, "B"}};
+        f.delivery->beginRead(ResultBox::RF, rf);
+        f.delivery->beginRead(ResultBox::Barcode, barcode);
+        f.delivery->DeliverResult(QStringLiteral("B"), ResultBox::Barcode);
+        f.delivery->endRead(ResultBox::Barcode, {});
+        f.delivery->endRead(ResultBox::Mobile, QStringLiteral("not framed"));
+        f.delivery->Beep();
+        f.delivery->endRead(ResultBox::RF, QStringLiteral("Server Timeout 30 sec."));
+        QCOMPARE(f.reads.size(), 2);
+        QCOMPARE(f.reads.at(0).box, ResultBox::Barcode);
+        QCOMPARE(f.reads.at(0).events, QStringList({"result: B", "typed: B"}));
+        QCOMPARE(f.reads.at(1).box, ResultBox::RF);
+        QCOMPARE(f.reads.at(1).events, QStringList{"beep"});
+        QCOMPARE(f.reads.at(1).outcome, ReadOutcome::Failed);
+        QCOMPARE(f.reads.at(1).error, QStringLiteral("Server Timeout 30 sec."));
+    }
+
+    void readRecordHoldsBytesAndWhatWasDelivered()
+    {
+        RepeatFixture f{QString()};
+        f.home.ctx.settings.S_LOCKER_YN = QStringLiteral("Y");
+        f.home.ctx.settings.LIB_NAME = QStringLiteral("서강대학교");
+        f.read(ResultBox::Mobile, QStringLiteral("1|20231234"), 0);
+        f.copyData.answer = CopyDataResult::NoReceiver;
+        f.read(ResultBox::Mobile, QStringLiteral("1|20231235"), 5);
+        QCOMPARE(f.reads.size(), 2);
+        const ReadRecord &first = f.reads.at(0);
+        QCOMPARE(first.box, ResultBox::Mobile);
+        QCOMPARE(first.site, QStringLiteral("서강대학교"));
+        QCOMPARE(first.chunks.at(0).bytes, QByteArray("1|20231234"));
+        QCOMPARE(first.events, QStringList({"result: 1|20231234", "copydata: 1 20231234"}));
+        QCOMPARE(first.outcome, ReadOutcome::Delivered);
+        QCOMPARE(f.reads.at(1).outcome, ReadOutcome::Failed);
+        QCOMPARE(f.reads.at(1).error, QStringLiteral("copy-data: no receiver"));
     }
 };
 

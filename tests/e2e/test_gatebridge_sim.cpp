@@ -123,6 +123,26 @@ private slots:
         QVERIFY(sim.waitForFinished(30000));
     }
 
+    // A capture the service recorded: each chunk with its time after the read's first poll.
+    void recordedCaptureWrittenWhole()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("recorded.capture"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("format: gatebridge-capture 1\nsource: recorded by the service (CAPTURE_DIR)\n\n"
+                   "read: 18:01:27.345 delivered\nchannel: rf\nsite: vodo\n"
+                   "chunk: @0 <STX> \"12\"\nchunk: @40 \"34\" <ETX>\nresult: 1234\ntyped: 1234\n");
+        file.close();
+        QProcess sim;
+        sim.start(kSim, {"--link", dir.filePath("com1"), "--capture", file.fileName()});
+        QVERIFY(sim.waitForReadyRead(30000));
+        PortEnd port(dir.filePath("com1"));
+        QCOMPARE(port.read(6), QByteArray("\x02" "1234\x03"));
+        sim.closeWriteChannel();
+        QVERIFY(sim.waitForFinished(30000));
+        QCOMPARE(sim.exitCode(), 0);
+    }
+
     void writesToAGivenDevice()
     {
         int master = -1, slave = -1;

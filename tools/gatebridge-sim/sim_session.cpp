@@ -3,6 +3,7 @@
 #include "channels/capture_file.h"
 
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
@@ -11,6 +12,13 @@ bool readCount(const QString &text, int &value)
     bool ok = false;
     value = text.toInt(&ok);
     return ok && value >= 0;
+}
+
+// True when the capture recorded when each chunk of the read came.
+bool recordedTimes(const CaptureRead &read)
+{
+    return !read.chunkOffsetsMs.isEmpty()
+           && std::all_of(read.chunkOffsetsMs.cbegin(), read.chunkOffsetsMs.cend(), [](qint64 ms) { return ms >= 0; });
 }
 
 } // namespace
@@ -60,6 +68,20 @@ bool SimSession::sendFrame(const QString &notation, QString &error)
     return write(rechunked(bytes), error);
 }
 
+bool SimSession::writeAtRecordedTimes(const CaptureRead &read, QString &error)
+{
+    qint64 last = 0;
+    for (qsizetype i = 0; i < read.chunks.size(); ++i) {
+        const qint64 at = read.chunkOffsetsMs.value(i);
+        if (at > last)
+            QThread::msleep(ulong(at - last));
+        last = std::max(last, at);
+        if (!write({read.chunks[i]}, error))
+            return false;
+    }
+    return true;
+}
+
 bool SimSession::sendCapture(const QString &path, QString &error)
 {
     const Capture capture = readCaptureFile(path, error);
@@ -72,6 +94,11 @@ bool SimSession::sendCapture(const QString &path, QString &error)
         if (!first)
             pause();
         first = false;
+        if (m_chunk <= 0 && recordedTimes(read)) {
+            if (!writeAtRecordedTimes(read, error))
+                return false;
+            continue;
+        }
         QList<QByteArray> pieces;
         for (const QByteArray &chunk : read.chunks)
             pieces << (m_chunk > 0 ? rechunked(chunk) : QList<QByteArray>{chunk});

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+struct CaptureRead;
+
 // One simulated reader: its device and how it writes (chunk size, pause between writes).
 class SimSession {
 public:
@@ -16,13 +18,15 @@ public:
     // The frame in the chunk notation of captures, written in chunks; false with `error` set
     // when the notation cannot be read or the device takes no bytes.
     bool sendFrame(const QString &notation, QString &error);
-    // Every read of a capture file (of the chosen channel), chunk by chunk.
+    // Every read of a capture file (of the chosen channel), chunk by chunk; without --chunk, a
+    // read whose chunks carry recorded times ("@N") is written at those times.
     bool sendCapture(const QString &path, QString &error);
     // One command line; returns the reply lines ("ok" last, or one "error: ..." line).
     QStringList run(const QString &line, bool &quit);
 
 private:
     bool write(const QList<QByteArray> &pieces, QString &error);
+    bool writeAtRecordedTimes(const CaptureRead &read, QString &error);
     QList<QByteArray> rechunked(const QByteArray &bytes) const;
     void pause() const;
 
