@@ -14,7 +14,10 @@ MifareKey loadMifareKeyLibrary(const QString &libraryPath, QString &error)
                 FreeLibrary(handle);
         });
     using Routine = std::int32_t(__stdcall *)(char *cardNumber, char *keyBuffer);
-    const auto routine = library ? reinterpret_cast<Routine>(GetProcAddress(library.get(), "GetMifareKey")) : nullptr;
+    // Through the generic function pointer type, which any function pointer converts to.
+    const auto routine = library ? reinterpret_cast<Routine>(reinterpret_cast<void (*)()>(
+                                       GetProcAddress(library.get(), "GetMifareKey")))
+                                 : nullptr;
     if (!routine) {
         error = name + QStringLiteral(": Windows error %1").arg(GetLastError());
         return {};
