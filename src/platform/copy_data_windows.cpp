@@ -5,20 +5,26 @@
 
 namespace {
 
+// As on Linux, a receiver that does not answer within this time does not hold the service.
+constexpr UINT kHandledMs = 5000;
+
 class WmCopyDataSink : public CopyDataSink {
 public:
     bool send(const QString &windowTitle, quint64 wParam, const CopyDataRecord &record) override
     {
-        const QByteArray title = windowTitle.toLocal8Bit();
-        HWND target = FindWindowA(nullptr, title.constData());
+        // By the title's UTF-16 form: a title outside the ANSI code page is still found.
+        HWND target = FindWindowW(nullptr, reinterpret_cast<LPCWSTR>(windowTitle.utf16()));
         if (!target)
             return false;
-        QByteArray buffer = record.data;
+        // The receiver reads cbData bytes, never past the buffer.
+        QByteArray buffer = record.data.leftJustified(qsizetype(record.cbData), '\0', true);
         COPYDATASTRUCT cds;
         cds.dwData = record.dwData;
         cds.cbData = record.cbData;
         cds.lpData = buffer.data();
-        SendMessageA(target, WM_COPYDATA, WPARAM(wParam), LPARAM(&cds));
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(target, WM_COPYDATA, WPARAM(wParam), LPARAM(&cds), SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                            kHandledMs, &answer);
         return true;
     }
 };

@@ -1,6 +1,10 @@
-// Copy-data over a local socket, received by gatebridge-receiver in a second process.
+// Copy-data received by gatebridge-receiver in a second process: WM_COPYDATA to its hidden
+// window on Windows, a local socket on Linux.
 #include "core/ansi_codec.h"
+#include "platform/copy_data.h"
+#ifndef Q_OS_WIN
 #include "platform/copy_data_socket.h"
+#endif
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,10 +55,14 @@ private slots:
 
     void socketNames()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows finds the receiver by its window title; there are no socket names");
+#else
         QCOMPARE(copydata::socketPath("/run/x", "Gate App"), QStringLiteral("/run/x/gatebridge-copydata-Gate%20App"));
         const QString longTitle(200, u'가');
         QVERIFY(copydata::socketPath("/run/x", longTitle).size() < 100);
         QVERIFY(copydata::socketPath("/run/x", longTitle) != copydata::socketPath("/run/x", longTitle + u'!'));
+#endif
     }
 };
 

@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -132,6 +134,9 @@ private slots:
 
     void unreadableFileIsNotRewritten()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a file that may be written but not read needs POSIX permissions and owners");
+#else
         TempHome home;
         const QByteArray before = "[OTHER]\r\nX=1\r\n";
         home.write("w.ini", before);
@@ -151,6 +156,7 @@ private slots:
         QVERIFY(!written);
         QCOMPARE(value, QStringLiteral("d"));
         QCOMPARE(home.read("w.ini"), before);
+#endif
     }
 
     void firstStartWritesAllKeysInOrder()
