@@ -1,10 +1,11 @@
 // The code-page converter on Windows: MultiByteToWideChar and WideCharToMultiByte.
 //
-// Windows' own tables decide here, and they differ from glibc's in places. In CP949 the
-// bytes 0x80 and 0xFF are the characters U+0080 and U+F8F7 on Windows, while glibc knows
-// neither byte: on Windows they decode to those characters, on Linux to the escaped bytes
-// U+DC80 and U+DCFF. Either way they encode back to the same byte, so files keep their
-// bytes; the sites' files were written with the Windows table.
+// Windows' own tables decide here, and they differ from glibc's in places. In CP949 byte
+// 0x80 is the character U+0080 on Windows and the user-defined rows (lead bytes 0xC9 and
+// 0xFE) are private-use characters from U+E000, while glibc knows none of them: on Windows
+// they decode to those characters, on Linux to escaped bytes (U+DC80 for 0x80). Either way
+// they encode back to the same bytes, so files keep their bytes; the sites' files were
+// written with the Windows table.
 #include "core/code_page.h"
 
 #include <windows.h>

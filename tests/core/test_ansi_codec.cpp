@@ -57,6 +57,20 @@ private slots:
         QCOMPARE(codec.encode(decoded), QByteArray("\x80", 1));
     }
 
+    // The user-defined row C9A1.. is private use on Windows, unknown to glibc.
+    void userDefinedRowFollowsTheSystemTable()
+    {
+        const AnsiCodec codec;
+        const QByteArray bytes = QByteArray::fromHex("C9A1");
+        const QString decoded = codec.decode(bytes);
+#ifdef Q_OS_WIN
+        QCOMPARE(decoded, QString(QChar(0xE000)));
+#else
+        QCOMPARE(decoded, QStringLiteral("\xDCC9\xDCA1"));
+#endif
+        QCOMPARE(codec.encode(decoded), bytes);
+    }
+
     void charactersTheCodePageLacksEncodeAsQuestionMarks_data()
     {
         QTest::addColumn<QString>("text");

@@ -2,17 +2,46 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 // The environment for starting the tray program in a test: its own home, no display, and
-// dialogs answered on stderr.
+// dialogs answered on stderr. On Windows the program keeps its native (hidden) windows, as
+// they are what the system talks to: the session end, WM_COPYDATA.
 inline QProcessEnvironment headlessProgramEnv(const QString &home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("GATEBRIDGE_HOME", home);
+#ifdef Q_OS_WIN
+    env.insert("QT_QPA_PLATFORM", "windows");
+#else
     env.insert("QT_QPA_PLATFORM", "offscreen");
+#endif
     env.insert("GATEBRIDGE_DIALOGS", "stderr");
     return env;
+}
+
+// Ends the tray program as its system ends a session: SIGTERM on Linux; on Windows the end of
+// the session (WM_ENDSESSION) sent to its windows, as it refuses every close request.
+inline void endProgram(QProcess &program)
+{
+#ifdef Q_OS_WIN
+    const DWORD pid = DWORD(program.processId());
+    EnumWindows(
+        [](HWND window, LPARAM pid) -> BOOL {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == DWORD(pid))
+                SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+            return TRUE;
+        },
+        LPARAM(pid));
+#else
+    program.terminate();
+#endif
 }
 
 // True once process `pid` holds `device` open: a test waits for this instead of guessing how

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 namespace {
@@ -39,6 +41,7 @@ LRESULT CALLBACK receiverProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 int receiveCopyData(const QString &title, const QString &, const OnRecord &onRecord)
 {
+    _setmode(_fileno(stdout), _O_BINARY); // the same lines as on Linux: LF, no CR
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = receiverProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
