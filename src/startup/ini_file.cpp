@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 #include <optional>
 
 namespace {
@@ -181,6 +182,9 @@ bool isReadOnly(const QString &path)
     return info.exists() && !(info.permissions() & anyWrite);
 }
 
+constexpr int kReplaceTries = 5;
+constexpr unsigned long kReplaceRetryMs = 20;
+
 bool writeFile(const QString &path, const QByteArray &content, bool changed)
 {
     if (isReadOnly(path))
@@ -189,9 +193,17 @@ bool writeFile(const QString &path, const QByteArray &content, bool changed)
         QFile f(path); // nothing to change: only learn whether the file could be written
         return f.open(QIODevice::Append);
     }
-    QSaveFile f(path);
-    f.setDirectWriteFallback(true);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size() && f.commit();
+    // Windows refuses to replace a file another process holds open without delete sharing (a
+    // virus scanner, anyone reading it at that moment): a few short tries keep the setting.
+    for (int attempt = 1;; ++attempt) {
+        QSaveFile f(path);
+        f.setDirectWriteFallback(true);
+        if (f.open(QIODevice::WriteOnly) && f.write(content) == content.size() && f.commit())
+            return true;
+        if (attempt == kReplaceTries)
+            return false;
+        QThread::msleep(kReplaceRetryMs);
+    }
 }
 
 } // namespace
