@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -25,32 +26,33 @@ inline QProcessEnvironment headlessProgramEnv(const QString &home)
 }
 
 // Ends the tray program as its system ends a session: SIGTERM on Linux; on Windows the end of
-// the session (WM_ENDSESSION) sent to its windows, as it refuses every close request.
+// the session (WM_ENDSESSION) sent to its windows, as it refuses every close request; a
+// program still starting gets it once its windows exist.
 inline void endProgram(QProcess &program)
 {
 #ifdef Q_OS_WIN
-    const DWORD pid = DWORD(program.processId());
-    EnumWindows(
-        [](HWND window, LPARAM pid) -> BOOL {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == DWORD(pid))
-                SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-            return TRUE;
-        },
-        LPARAM(pid));
+    struct Target {
+        DWORD pid;
+        bool found;
+    } target{DWORD(program.processId()), false};
+    const auto sendEnd = [](HWND window, LPARAM param) -> BOOL {
+        auto *t = reinterpret_cast<Target *>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == t->pid) {
+            t->found = true;
+            SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+        }
+        return TRUE;
+    };
+    QDeadlineTimer deadline(30000);
+    while (program.state() == QProcess::Running && !deadline.hasExpired()) {
+        EnumWindows(sendEnd, LPARAM(&target));
+        if (target.found)
+            return;
+        program.waitForFinished(100);
+    }
 #else
     program.terminate();
 #endif
-}
-
-// True once process `pid` holds `device` open: a test waits for this instead of guessing how
-// long start-up takes before it pulls a reader out.
-inline bool holdsOpen(qint64 pid, const QString &device)
-{
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
-        if (fd.symLinkTarget() == device)
-            return true;
-    return false;
 }
