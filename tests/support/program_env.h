@@ -56,3 +56,14 @@ inline void endProgram(QProcess &program)
     program.terminate();
 #endif
 }
+
+// True once process `pid` holds `device` open: a test waits for this instead of guessing how
+// long start-up takes before it pulls a reader out.
+inline bool holdsOpen(qint64 pid, const QString &device)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget() == device)
+            return true;
+    return false;
+}
