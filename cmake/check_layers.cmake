@@ -3,10 +3,10 @@
 # Run as: cmake -DSRC=<src folder> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(below_core core)
-set(below_startup core startup platform)
+set(below_startup core startup)
 set(below_db core startup db)
 set(below_web core startup web)
-set(below_identify core startup db web identify)
+set(below_identify core startup db web identify platform)
 set(below_platform core platform)
 set(below_channels core startup db web identify platform channels)
 set(below_window core startup db web identify platform channels window)

@@ -1,6 +1,8 @@
 // Time per read of the database checks on a local SQLite file through ODBC: one query
 // (a connection per call, as the service makes it) and the locker-mode user plus block
-// lookup. Prints the median and the slowest of the runs in milliseconds.
+// lookup, each beside the bare work in the same run: a connection opened and the same
+// query executed and fetched, without the service's rule around it. Prints the median and
+// the slowest of the runs in milliseconds.
 #include "db/check_block_code.h"
 #include "db/get_user_data.h"
 #include "db/odbc.h"
@@ -47,12 +49,25 @@ int main(int argc, char *argv[])
     ctx.settings.DENY_BLOCK_CODE = QStringLiteral("A|a,B|b");
     const QString userSql = QStringLiteral("SELECT id, pat, dept, cnt, exp FROM users WHERE id = '#USER_ID#'");
     const QString blockSql = QStringLiteral("SELECT code FROM blocks WHERE id = '#USER_ID#'");
+    const auto bare = [&connection](const QString &sql) {
+        odbc::Connection c{odbc::Timeouts()};
+        c.open(connection);
+        odbc::Statement st(c);
+        st.execute(sql);
+        while (st.fetch()) {
+        }
+    };
+    report("bare connect + query", 500, [&] { bare(QStringLiteral("SELECT * FROM users WHERE id = 'U77'")); });
     report("RUN_SQL_DSN one row", 500, [&] { RUN_SQL_DSN(ctx, connection, QStringLiteral("SELECT * FROM users WHERE id = 'U77'"), -1); });
     report("GetUserData + CheckBlockCode", 500, [&] {
         UserRecord r;
         r.UserId = QStringLiteral("U4242");
         GetUserData(ctx, r, userSql, connection);
         CheckBlockCode(ctx, r, blockSql, connection);
+    });
+    report("bare: the same two queries", 500, [&] {
+        bare(QStringLiteral("SELECT id, pat, dept, cnt, exp FROM users WHERE id = 'U4242'"));
+        bare(QStringLiteral("SELECT code FROM blocks WHERE id = 'U4242'"));
     });
     return 0;
 }

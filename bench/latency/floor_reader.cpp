@@ -1,7 +1,9 @@
-// bench_floor_reader DEVICE NAME SOCKET_DIR: the least a reader bridge can do, as the floor
-// the service's latency is read against: epoll on the device, split at ETX, drop STX, CR and
-// LF, and send the same copy-data record to the same receiver.
+// bench_floor_reader DEVICE NAME SOCKET_DIR [keys]: the least a reader bridge can do, as the
+// floor the service's latency is read against: epoll on the device, split at ETX, drop STX, CR
+// and LF, and send the same copy-data record to the same receiver, or with "keys" type the
+// same text and Enter through XTest, as the service does.
 #include "channels/delivery.h"
+#include "channels/keystroke.h"
 #include "core/ansi_codec.h"
 #include "platform/copy_data.h"
 
@@ -15,8 +17,8 @@
 
 int main(int argc, char *argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_floor_reader DEVICE NAME SOCKET_DIR\n");
+    if (argc < 4 || argc > 5) {
+        std::fprintf(stderr, "usage: bench_floor_reader DEVICE NAME SOCKET_DIR [keys]\n");
         return 2;
     }
     const int fd = ::open(argv[1], O_RDONLY | O_NOCTTY);
@@ -30,6 +32,9 @@ int main(int argc, char *argv[])
     epoll_event ev{EPOLLIN, {}};
     epoll_ctl(ep, EPOLL_CTL_ADD, fd, &ev);
     const auto sink = makeCopyDataSink(QString::fromLocal8Bit(argv[3]));
+    const bool typeKeys = argc == 5 && QByteArray(argv[4]) == "keys";
+    const auto keys = makeKeystrokeSink(QStringLiteral("xtest"), [](const QString &) {});
+    const Keyboard keyboard{*keys, systemKeyLayout()};
     const QString name = QString::fromUtf8(argv[2]);
     const AnsiCodec codec;
     QByteArray pending;
@@ -47,7 +52,10 @@ int main(int argc, char *argv[])
             pending.remove(0, end + 1);
             frame.replace('\x02', "").replace('\r', "").replace('\n', "");
             const QString result = codec.decode(frame.trimmed());
-            sink->send(name, 0, makeCopyDataRecord(CopyDataFields::of(result), codec));
+            if (typeKeys)
+                TypeText(keyboard, result + u'\r');
+            else
+                sink->send(name, 0, makeCopyDataRecord(CopyDataFields::of(result), codec));
         }
     }
 }

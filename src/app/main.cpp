@@ -4,8 +4,10 @@
 #include "channels/delivery.h"
 #include "channels/mobile_channel.h"
 #include "channels/rf_channel.h"
+#include "identify/get_nomalize_string.h"
+#include "platform/single_instance.h"
+#include "platform/system_event_log.h"
 #include "startup/context.h"
-#include "startup/single_instance.h"
 #include "startup/startup.h"
 #include "startup/write_log.h"
 #include "window/frm_main.h"
@@ -23,14 +25,23 @@ int main(int argc, char *argv[])
     ctx.home = programHome();
     ctx.exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     ctx.dialogs = makeMessageSink();
+    ctx.eventLog = makeSystemEventLog();
 
+    const QString commandLine = QCoreApplication::arguments().mid(1).join(u' ');
     SingleInstance instance(ctx.home);
-    if (!instance.claim()) {
+    switch (instance.claim()) {
+    case SingleInstance::Claim::Running:
+        logEarly(ctx, commandLine, QStringLiteral("Main: start refused, the program already runs [") + instance.lockPath() + u']');
         ctx.dialogs->show({QStringLiteral("이 프로그램은 두번 실행될 수 없슴니다."), Context::appTitle(),
                            MsgStyle::OkOnly});
         return 0;
+    case SingleInstance::Claim::Unsure:
+        logEarly(ctx, commandLine, QStringLiteral("Main: no single-instance lock [") + instance.failure() + u']');
+        break;
+    case SingleInstance::Claim::Only:
+        break;
     }
-    loadStartup(ctx, QCoreApplication::arguments().mid(1).join(u' '));
+    loadStartup(ctx, commandLine);
 
     const auto log = [&ctx](const QString &line) { WriteLog(ctx, line); };
     const auto keystrokes = makeKeystrokeSink(ctx.localValue(QStringLiteral("KEYSTROKE_BACKEND")), log);
@@ -43,6 +54,7 @@ int main(int argc, char *argv[])
     delivery.beep = [] { QApplication::beep(); };
     window.typeText = [&delivery](const QString &text) { delivery.TypeText(text); };
     instance.onActivate = [&window] { window.mnuSHOW_Click(); };
+    window.onLabel2Click = [&ctx] { normalizationTestCall(ctx); };
 
     BarcodeChannel barcode(ctx, window.comReadBarcode, delivery);
     QObject::connect(&window.comReadBarcode, &SerialPort::commEvent,

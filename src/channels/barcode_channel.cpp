@@ -3,7 +3,6 @@
 #include "channels/delivery.h"
 #include "channels/read_limits.h"
 #include "core/byte_text.h"
-#include "core/runtime_error.h"
 #include "core/site_match.h"
 #include "core/text_ops.h"
 #include "platform/serial_port.h"
@@ -77,7 +76,7 @@ bool cutBarcode(const Settings &s, QString &buffer)
 } // namespace
 
 BarcodeChannel::BarcodeChannel(Context &ctx, SerialPort &port, Delivery &delivery)
-    : m_ctx(ctx), m_port(port), m_delivery(delivery), m_frames(maxReadBytes(ctx))
+    : GetNomalizeString(siteNormalizer(ctx)), m_ctx(ctx), m_port(port), m_delivery(delivery), m_frames(maxReadBytes(ctx))
 {
 }
 
@@ -124,8 +123,6 @@ void BarcodeChannel::handleRead()
 
 QString BarcodeChannel::normalize(QString &buffer, const QString &inputType)
 {
-    if (!GetNomalizeString)
-        throw RuntimeError(0, QStringLiteral("site normalization is not available for [") + inputType + u']');
     QString raw;
-    return GetNomalizeString(buffer, inputType, raw);
+    return normalizeRead(GetNomalizeString, buffer, inputType, raw);
 }

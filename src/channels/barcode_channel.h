@@ -1,17 +1,13 @@
 #pragma once
 
+#include "channels/normalizer.h"
 #include "channels/read_frame.h"
 
 #include <QString>
-#include <functional>
 
 struct Context;
 class Delivery;
 class SerialPort;
-
-// The site normalization a channel hands a decoded read to: (input, input type, raw read),
-// the input rewritten in place, the result returned.
-using Normalizer = std::function<QString(QString &input, const QString &inputType, QString &rawRead)>;
 
 // The barcode reader's channel: frames each read by ETX, cleans it, applies the barcode cut
 // or the site's rule and delivers the result to the gate application.
@@ -19,8 +15,7 @@ class BarcodeChannel {
 public:
     BarcodeChannel(Context &ctx, SerialPort &port, Delivery &delivery);
 
-    // Site normalization for the sites whose barcodes need it; until it is set, such a
-    // read is refused with an error line rather than delivered unchecked.
+    // Site normalization for the sites whose barcodes need it (the real one from the start).
     Normalizer GetNomalizeString;
 
     // The communication event of the barcode port.

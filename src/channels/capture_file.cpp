@@ -122,6 +122,7 @@ const QHash<QString, Apply> &readKeys()
         {"normalize", [](CaptureRead &r, const QString &v) { r.normalizerSpy = v == u"spy"; return r.normalizerSpy; }},
         {"chunk", [](CaptureRead &r, const QString &v) { bool ok; r.chunks << parseChunk(v, &ok); return ok; }},
         {"qr-table", [](CaptureRead &r, const QString &v) { return addPair(r.qrTable, v); }},
+        {"sql", [](CaptureRead &r, const QString &v) { r.sql << parseReadableText(v); return !v.isEmpty(); }},
         {"web-answer", setWebAnswer},
         {"web-request", [](CaptureRead &r, const QString &v) { r.webRequests << v; return true; }},
         {"result", [](CaptureRead &r, const QString &v) { return addEvent(r, QStringLiteral("result"), v); }},
@@ -189,7 +190,8 @@ Capture parseCapture(const QString &text, QString &error)
     for (const CaptureRead &read : std::as_const(capture.reads)) {
         if (!error.isEmpty())
             break;
-        if (read.site.isNull() || read.channel.isEmpty() || read.chunks.isEmpty())
+        static const QStringList channels{"barcode", "mobile", "rf"};
+        if (read.site.isNull() || !channels.contains(read.channel) || read.chunks.isEmpty())
             error = QStringLiteral("line %1: a read needs a channel, a site and a chunk").arg(read.line);
         else if (read.events.isEmpty() == !read.deliversNothing)
             error = QStringLiteral("line %1: a read says what it delivers, or nothing").arg(read.line);

@@ -15,7 +15,7 @@
 struct CaptureRead {
     int line = 0;                                // where its block starts in the file
     QString rule;                                // the rule it shows, in words
-    QString channel;                             // "barcode", "mobile" (the header's by default)
+    QString channel;                             // "barcode", "mobile", "rf" (the header's by default)
     QString site;                                // LIB_NAME
     QList<QPair<QString, QString>> settings;     // KEY=VALUE in order, any setting or [LOCAL] key
     QString now;                                 // yyyymmddhhnnss the clock is fixed at; empty: any
@@ -23,6 +23,7 @@ struct CaptureRead {
     bool normalizerSpy = false;                  // site normalization by the stand-in "N:" + input
     QList<QByteArray> chunks;                    // one per poll of the port
     QList<QPair<QString, QString>> qrTable;      // rows (QR_CODE, PID) of IDCARD_QR in DSN1
+    QStringList sql;                             // statements that fill the site database DSN1
     int webStatus = 0;                           // the web service's answer; 0: no service
     QByteArray webBody;
     QStringList webRequests;                     // request targets expected, "/path?query"

@@ -55,7 +55,30 @@ void Delivery::SendCopyData(const QString &result)
     if (traceOn(m_ctx))
         WriteLog(m_ctx, QStringLiteral("Return dwData=[") + fields.status + QStringLiteral("], lpData=[")
                             + fields.text + u']');
-    m_copyData.send(m_ctx.settings.S_LOCKER_NAME, windowHandle, makeCopyDataRecord(fields, m_ctx.codec));
+    noteCopyDataResult(
+        m_copyData.send(m_ctx.settings.S_LOCKER_NAME, windowHandle, makeCopyDataRecord(fields, m_ctx.codec)));
+}
+
+void Delivery::noteCopyDataResult(CopyDataResult result)
+{
+    if (result == std::exchange(m_lastCopyData, result))
+        return;
+    const QString target = u'[' + m_ctx.settings.S_LOCKER_NAME + u']';
+    switch (result) {
+    case CopyDataResult::Handled:
+        WriteLog(m_ctx, QStringLiteral("SendCopyData: receiver answers again ") + target);
+        break;
+    case CopyDataResult::NoReceiver:
+        WriteLog(m_ctx, QStringLiteral("SendCopyData: no receiver ") + target + QStringLiteral(", IDs not delivered"));
+        break;
+    case CopyDataResult::NotAnswering:
+        WriteLog(m_ctx, QStringLiteral("SendCopyData: receiver not answering ") + target);
+        break;
+    case CopyDataResult::Refused:
+        WriteLog(m_ctx, QStringLiteral("SendCopyData: receiver of another user refused ") + target
+                            + QStringLiteral(", IDs not delivered"));
+        break;
+    }
 }
 
 void Delivery::TypeText(const QString &text)

@@ -41,6 +41,8 @@ public:
     // Nothing for an empty result. Throws what SendCopyData throws; the channel's handler
     // catches it.
     void DeliverResult(const QString &result, ResultBox box);
+    // A receiver that is missing, not answering or not this user's gets one log line when
+    // that starts and one when records are handled again.
     void SendCopyData(const QString &result);
     void TypeText(const QString &text);
     void Beep() const
@@ -50,9 +52,13 @@ public:
     }
 
 private:
+    void noteCopyDataResult(CopyDataResult result);
+
     Context &m_ctx;
     Keyboard m_keyboard;
     CopyDataSink &m_copyData;
+    // The last send's result: a failure is logged when an outage starts, not at every read.
+    CopyDataResult m_lastCopyData = CopyDataResult::Handled;
 };
 
 // Serial forwarding: writes the result, unchanged and without a terminator, to the port

@@ -6,7 +6,6 @@
 #include "channels/mobile_stamped_id.h"
 #include "channels/mobile_web_check.h"
 #include "channels/read_limits.h"
-#include "core/runtime_error.h"
 #include "core/site_match.h"
 #include "core/text_ops.h"
 #include "platform/serial_port.h"
@@ -147,7 +146,7 @@ void traceValue(Context &ctx, const char *prefix, const QString &value)
 } // namespace
 
 MobileChannel::MobileChannel(Context &ctx, SerialPort &port, Delivery &delivery)
-    : m_ctx(ctx), m_port(port), m_delivery(delivery), m_frames(maxReadBytes(ctx))
+    : GetNomalizeString(siteNormalizer(ctx)), m_ctx(ctx), m_port(port), m_delivery(delivery), m_frames(maxReadBytes(ctx))
 {
 }
 
@@ -180,8 +179,6 @@ void MobileChannel::handleRead()
 
 QString MobileChannel::normalize(QString &buffer, const QString &inputType)
 {
-    if (!GetNomalizeString)
-        throw RuntimeError(0, QStringLiteral("site normalization is not available for [") + inputType + u']');
     QString raw;
-    return GetNomalizeString(buffer, inputType, raw);
+    return normalizeRead(GetNomalizeString, buffer, inputType, raw);
 }

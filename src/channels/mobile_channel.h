@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/barcode_channel.h"
+#include "channels/normalizer.h"
 #include "channels/read_frame.h"
 
 #include <QString>
@@ -17,8 +17,7 @@ class MobileChannel {
 public:
     MobileChannel(Context &ctx, SerialPort &port, Delivery &delivery);
 
-    // Site normalization for the rules that hand a read on; until it is set, such a read is
-    // refused with an error line rather than delivered unchecked.
+    // Site normalization for the rules that hand a read on (the real one from the start).
     Normalizer GetNomalizeString;
 
     // The communication event of the mobile port.

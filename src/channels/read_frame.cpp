@@ -71,7 +71,7 @@ ReadBuffer FrameReader::read(SerialPort &port, const FrameSpec &frame)
         if (emptyPolls == frame.limit)
             break;
         ++emptyPolls;
-        port.waitForInput(port.characterTimeMs());
+        port.waitForInput(port.characterTime());
     }
     read.ended = end >= 0;
     if (read.ended) {

@@ -8,7 +8,8 @@
 #include "startup/error_shell.h"
 
 RfChannel::RfChannel(Context &ctx, SerialPort &port, Delivery &delivery, SerialPort &forwardPort)
-    : m_ctx(ctx), m_port(port), m_delivery(delivery), m_forwardPort(forwardPort), m_frames(maxReadBytes(ctx))
+    : GetNomalizeString(siteNormalizer(ctx)), m_ctx(ctx), m_port(port), m_delivery(delivery), m_forwardPort(forwardPort),
+      m_frames(maxReadBytes(ctx))
 {
 }
 

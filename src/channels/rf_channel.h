@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/barcode_channel.h"
+#include "channels/normalizer.h"
 #include "channels/read_frame.h"
 #include "platform/mifare_key.h"
 
@@ -16,8 +16,7 @@ class RfChannel {
 public:
     RfChannel(Context &ctx, SerialPort &port, Delivery &delivery, SerialPort &forwardPort);
 
-    // Site normalization for the sites whose card numbers need it; until it is set, such a
-    // read is refused with an error line rather than delivered unchecked.
+    // Site normalization for the sites whose card numbers need it (the real one from the start).
     Normalizer GetNomalizeString;
     // The reader key routine of site vu대학; loaded from the site's key library on first use
     // when not set.

@@ -1,15 +1,12 @@
 #include "channels/rf_read.h"
 
-#include "core/runtime_error.h"
 #include "core/text_ops.h"
 #include "startup/context.h"
 #include "startup/write_log.h"
 
 QString RfRead::normalize(QString buffer, QString rawRead) const
 {
-    if (!normalizer)
-        throw RuntimeError(0, QStringLiteral("site normalization is not available for [RF]"));
-    return normalizer(buffer, QStringLiteral("RF"), rawRead);
+    return normalizeRead(normalizer, buffer, QStringLiteral("RF"), rawRead);
 }
 
 void traceBefore(const RfRead &r, const QString &buffer)

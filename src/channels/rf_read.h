@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels/barcode_channel.h"
+#include "channels/normalizer.h"
 #include "channels/read_frame.h"
 #include "platform/mifare_key.h"
 

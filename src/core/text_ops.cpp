@@ -111,7 +111,10 @@ int hexDigit(QChar c)
     return -1;
 }
 
-double number(const QString &s)
+namespace {
+
+// The number `s` begins with as number() reads it; infinite when it is too large for a double.
+double leadingNumber(const QString &s)
 {
     const QString t = withoutBlanks(s);
     if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive))
@@ -143,7 +146,23 @@ double number(const QString &s)
     }
     bool ok = false;
     const double v = lit.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    return ok || std::isinf(v) ? v : 0;
+}
+
+} // namespace
+
+double number(const QString &s)
+{
+    const double v = leadingNumber(s);
+    return std::isfinite(v) ? v : 0;
+}
+
+double numberOrOverflow(const QString &s)
+{
+    const double v = leadingNumber(s);
+    if (!std::isfinite(v))
+        throw RuntimeError::overflow();
+    return v;
 }
 
 namespace {

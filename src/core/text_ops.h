@@ -27,6 +27,8 @@ QString trim(const QString &s);
 // sign, digits, a decimal point and an exponent; "&H" reads hexadecimal (up to FFFF as a
 // signed 16-bit value, up to FFFFFFFF as a signed 32-bit one). 0 when `s` begins with none.
 double number(const QString &s);
+// number(s), except that a number too large for a double throws RuntimeError::overflow().
+double numberOrOverflow(const QString &s);
 
 // `value` rounded half to even, as a conversion to an integer does; throws
 // RuntimeError::overflow() outside the type's range.

@@ -1,33 +1,53 @@
 #include "platform/copy_data_socket.h"
 
+#include "platform/private_dir.h"
+
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QtEndian>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kConnectMs = 1000;
-// A gate application that never answers must not hold the readers forever.
-constexpr int kHandledMs = 5000;
 constexpr qsizetype kMaxSocketPath = 100;
+
+// The receiver's process runs as this user or as the superuser.
+bool peerIsOurs(const QLocalSocket &socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return false;
+    return peer.uid == ::geteuid() || peer.uid == 0;
+}
 
 class LocalSocketCopyDataSink : public CopyDataSink {
 public:
     explicit LocalSocketCopyDataSink(QString dir) : m_dir(std::move(dir)) {}
 
-    bool send(const QString &windowTitle, quint64 wParam, const CopyDataRecord &record) override
+    CopyDataResult send(const QString &windowTitle, quint64 wParam, const CopyDataRecord &record) override
     {
+        const QString path = copydata::socketPath(m_dir, windowTitle);
+        if (!QFileInfo::exists(path))
+            return CopyDataResult::NoReceiver;
+        if (!dirSafeForEntry(m_dir, QFileInfo(path).fileName()))
+            return CopyDataResult::Refused; // another user could have put the socket there
         QLocalSocket socket;
-        socket.connectToServer(copydata::socketPath(m_dir, windowTitle));
+        socket.connectToServer(path);
         if (!socket.waitForConnected(kConnectMs))
-            return false;
+            return CopyDataResult::NoReceiver;
+        if (!peerIsOurs(socket))
+            return CopyDataResult::Refused;
         socket.write(copydata::encodeFrame(wParam, record));
-        socket.waitForBytesWritten(kHandledMs);
-        socket.waitForReadyRead(kHandledMs);
-        socket.disconnectFromServer();
-        return true;
+        const bool handled = socket.waitForBytesWritten(copydata::kHandledMs)
+                             && socket.waitForReadyRead(copydata::kHandledMs)
+                             && socket.read(1) == QByteArray(1, copydata::kHandled);
+        socket.abort();
+        return handled ? CopyDataResult::Handled : CopyDataResult::NotAnswering;
     }
 
 private:
@@ -40,8 +60,7 @@ namespace copydata {
 
 QString defaultSocketDir()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    return privateRuntimeDir();
 }
 
 QString socketPath(const QString &dir, const QString &title)

@@ -13,7 +13,7 @@ namespace copydata {
 constexpr int kHeaderSize = 16;
 constexpr char kHandled = 1;
 
-// $XDG_RUNTIME_DIR, else the temp folder.
+// The user's private runtime folder (see privateRuntimeDir).
 QString defaultSocketDir();
 // "gatebridge-copydata-" + the title percent-encoded (UTF-8), or its SHA-1 when the
 // path would be too long for a socket.

@@ -5,17 +5,14 @@
 
 namespace {
 
-// As on Linux, a receiver that does not answer within this time does not hold the service.
-constexpr UINT kHandledMs = 5000;
-
 class WmCopyDataSink : public CopyDataSink {
 public:
-    bool send(const QString &windowTitle, quint64 wParam, const CopyDataRecord &record) override
+    CopyDataResult send(const QString &windowTitle, quint64 wParam, const CopyDataRecord &record) override
     {
         // By the title's UTF-16 form: a title outside the ANSI code page is still found.
         HWND target = FindWindowW(nullptr, reinterpret_cast<LPCWSTR>(windowTitle.utf16()));
         if (!target)
-            return false;
+            return CopyDataResult::NoReceiver;
         // The receiver reads cbData bytes, never past the buffer.
         QByteArray buffer = record.data.leftJustified(qsizetype(record.cbData), '\0', true);
         COPYDATASTRUCT cds;
@@ -23,9 +20,11 @@ public:
         cds.cbData = record.cbData;
         cds.lpData = buffer.data();
         DWORD_PTR answer = 0;
-        SendMessageTimeoutW(target, WM_COPYDATA, WPARAM(wParam), LPARAM(&cds), SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                            kHandledMs, &answer);
-        return true;
+        // A hung gate application must not hold the readers: the wait is bounded.
+        if (!SendMessageTimeoutW(target, WM_COPYDATA, WPARAM(wParam), LPARAM(&cds), SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                                 copydata::kHandledMs, &answer))
+            return CopyDataResult::NotAnswering;
+        return CopyDataResult::Handled;
     }
 };
 

@@ -1,6 +1,6 @@
 // The event log on Windows: the Application log, one information event per line, under the
 // program's own source name (docs/windows.md says how an installer registers the source).
-#include "platform/event_log.h"
+#include "platform/system_event_log.h"
 
 #include <windows.h>
 
@@ -43,7 +43,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<EventLog> makeSystemEventLog()
+// The syslog socket path has no meaning here: the Application log is the only one.
+std::unique_ptr<EventLog> makeSystemEventLog(const QString &)
 {
     return std::make_unique<WindowsEventLog>();
 }

@@ -9,7 +9,7 @@
 // data the library writes into its key buffer out. The routine's own result is not used.
 using MifareKey = std::function<QByteArray(const QByteArray &cardNumber)>;
 
-// `GetMifareKey` of the closed library at `libraryPath`, loaded by name and kept loaded for
+// `GetMifareKey` of the closed library at `libraryPath` (platform/closed_library.h), kept loaded for
 // as long as the returned function lives. On Windows an empty path means the library's own
 // name, S1_MifareKey.dll; on Linux an empty path loads nothing. A null function when the
 // library or its routine cannot be loaded; `error` then names the library and says why (it

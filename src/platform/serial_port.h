@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <chrono>
 
 // What a reader channel uses of its serial port. `input` and `inBufferCount` never wait;
 // `waitForInput` is the one bounded wait a framing loop makes instead of spinning.
@@ -16,10 +17,10 @@ public:
     virtual qint64 inBufferCount() = 0;
     // Hands the bytes to the port in order and returns without waiting for an answer.
     virtual void output(const QByteArray &bytes) = 0;
-    // Waits at most `msecs` for more bytes; true when some are waiting.
-    virtual bool waitForInput(int msecs) = 0;
-    // About one character time at the port's speed, at least one millisecond.
-    virtual int characterTimeMs() const { return 1; }
+    // Waits at most `wait` for more bytes; true when some are waiting.
+    virtual bool waitForInput(std::chrono::microseconds wait) = 0;
+    // One character time at the port's speed.
+    virtual std::chrono::microseconds characterTime() const { return std::chrono::milliseconds(1); }
 
 signals:
     // The communication event: kReceive when bytes arrived. Handlers run inside the emit;

@@ -35,7 +35,7 @@ void SerialPortControl::open(const QString &commPort, const QString &settings)
     const int number = commPortNumber(commPort);
     m_settings = SerialSettings::parse(settings);
     m_path = serialDevicePath(number, m_deviceDir);
-    openDevice();
+    openDevice(true);
 }
 
 void SerialPortControl::close()
@@ -46,16 +46,18 @@ void SerialPortControl::close()
         m_port.close();
 }
 
-void SerialPortControl::openDevice()
+void SerialPortControl::openDevice(bool emptyInput)
 {
     m_port.setPortName(m_path);
+    m_port.setReadBufferSize(kMaxBufferedBytes);
     if (!m_port.open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError error = m_port.error();
         m_port.clearError();
         throw openError(error);
     }
     applySettings();
-    m_port.clear(QSerialPort::Input);
+    if (emptyInput)
+        m_port.clear(QSerialPort::Input);
     if (receiveNeedsPolling())
         m_receivePoll.start();
 }
@@ -104,11 +106,9 @@ void SerialPortControl::output(const QByteArray &bytes)
     m_port.flush();
 }
 
-bool SerialPortControl::waitForInput(int msecs)
+bool SerialPortControl::waitForInput(std::chrono::microseconds wait)
 {
-    if (!m_port.isOpen())
-        return false;
-    return m_port.bytesAvailable() > 0 || m_port.waitForReadyRead(msecs);
+    return m_port.isOpen() && waitForSerialInput(m_port, wait);
 }
 
 void SerialPortControl::onReadyRead()
@@ -153,10 +153,18 @@ void SerialPortControl::raiseReceive()
 
 void SerialPortControl::onError(QSerialPort::SerialPortError error)
 {
-    // A vanished device reports ReadError over and over while the port stays open.
-    if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) && m_port.isOpen()
-        && !m_reopenTimer.isActive())
+    if ((error != QSerialPort::ReadError && error != QSerialPort::ResourceError) || !m_port.isOpen()
+        || m_reopenTimer.isActive())
+        return;
+    // A vanished device reports ReadError over and over while the port stays open. A healthy
+    // one reports it too when Qt acts on a readiness whose bytes the channel has already
+    // read: that is no loss, and the port goes on reading.
+    if (serialDeviceGone(m_port, m_path)) {
         QMetaObject::invokeMethod(this, &SerialPortControl::deviceLost, Qt::QueuedConnection);
+        return;
+    }
+    m_port.clearError();
+    m_port.setReadBufferSize(kMaxBufferedBytes); // reading again, should Qt have stopped it
 }
 
 void SerialPortControl::deviceLost()
@@ -174,7 +182,7 @@ void SerialPortControl::deviceLost()
 void SerialPortControl::tryReopen()
 {
     try {
-        openDevice();
+        openDevice(false);
     } catch (const RuntimeError &) {
         return; // still gone; the timer tries again
     }

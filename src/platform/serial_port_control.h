@@ -13,8 +13,10 @@ bool receiveNeedsPolling();
 
 // A reader's serial port on Qt SerialPort. It opens by port number and settings text, raises
 // the receive event for arriving bytes and survives a device that disappears: on a read or
-// resource error it closes the port, logs once and tries to reopen it every few seconds
-// until the device is back.
+// resource error that the device confirms (it is really gone, not merely without bytes) it
+// closes the port, logs once and tries to reopen it every few seconds until the device is
+// back; a reopened port keeps what arrived. It buffers at most kMaxBufferedBytes: past
+// that, bytes wait in the system until the channel reads.
 class SerialPortControl : public SerialPort {
     Q_OBJECT
 public:
@@ -25,6 +27,8 @@ public:
     // Receives the port's own log lines (lost device, device back).
     void setLogger(std::function<void(const QString &)> log) { m_log = std::move(log); }
     void setReopenIntervalMs(int ms) { m_reopenTimer.setInterval(ms); }
+
+    static constexpr qint64 kMaxBufferedBytes = 64 * 1024;
 
     // Sets the port number and settings text, empties the receive buffer and opens the port.
     // Throws RuntimeError: 13 for a port number that is not a number, 380 for settings that
@@ -41,11 +45,11 @@ public:
     // Throws RuntimeError 8018 on a port that is not open (never opened, failed to open, or
     // closed); while a lost device waits to reopen the bytes are dropped.
     void output(const QByteArray &bytes) override;
-    bool waitForInput(int msecs) override;
-    int characterTimeMs() const override { return m_settings.characterTimeMs(); }
+    bool waitForInput(std::chrono::microseconds wait) override;
+    std::chrono::microseconds characterTime() const override { return m_settings.characterTime(); }
 
 private:
-    void openDevice();
+    void openDevice(bool emptyInput);
     void applySettings();
     void onReadyRead();
     void pollReceive();

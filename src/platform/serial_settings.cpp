@@ -47,11 +47,11 @@ SerialSettings SerialSettings::parse(const QString &text)
     return s;
 }
 
-int SerialSettings::characterTimeMs() const
+std::chrono::microseconds SerialSettings::characterTime() const
 {
-    const int bits = 1 + dataBits + (parity == 'N' ? 0 : 1) + (stopTenths + 9) / 10;
-    const qint64 ms = (qint64(bits) * 1000 + baud - 1) / baud;
-    return int(qBound(qint64(1), ms, qint64(1000)));
+    const qint64 tenthBits = 10 * (1 + dataBits + (parity == 'N' ? 0 : 1)) + stopTenths;
+    const qint64 us = (tenthBits * 100'000 + baud - 1) / baud;
+    return std::chrono::microseconds(qBound(qint64(1), us, qint64(1'000'000)));
 }
 
 int commPortNumber(const QString &text)

@@ -1,13 +1,13 @@
 #include "startup/context.h"
 
-#include "platform/event_log.h"
+#include "core/event_log.h"
 
 #include <QDir>
 
 Context::Context()
     : clock(std::make_shared<SystemClock>()),
       dialogs(std::make_shared<StderrMessageSink>()),
-      eventLog(makeSystemEventLog())
+      eventLog(std::make_shared<NoEventLog>())
 {
 }
 

@@ -32,6 +32,8 @@ struct Context {
     QString home;    // directory of TOLVANEX.ini and the daily log
     QString exeName; // the program's file name without extension, names the log file
 
+    // Service objects; the program hands in the platform's own (tests their doubles). Without
+    // that there is no event log.
     std::shared_ptr<Clock> clock;
     std::shared_ptr<MessageSink> dialogs;
     std::shared_ptr<EventLog> eventLog;

@@ -1,9 +1,9 @@
 #include "startup/ini_file.h"
 
+#include "startup/file_save.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QThread>
 #include <optional>
 
 namespace {
@@ -124,6 +124,13 @@ qsizetype findKey(const QList<IniLine> &lines, std::pair<qsizetype, qsizetype> r
     return -1;
 }
 
+// A value in one enclosing pair of double or single quotes comes back without them.
+QByteArray unquoted(const QByteArray &raw)
+{
+    const bool quoted = raw.size() >= 2 && (raw.front() == '"' || raw.front() == '\'') && raw.back() == raw.front();
+    return quoted ? raw.mid(1, raw.size() - 2) : raw;
+}
+
 QString valueText(const QByteArray &raw, const AnsiCodec &codec)
 {
     QString v = codec.decode(raw.left(kMaxValueBytes));
@@ -147,11 +154,22 @@ QByteArray lineEnd(const QByteArray &content)
     return content.contains('\n') && !content.contains("\r\n") ? QByteArray("\n") : QByteArray("\r\n");
 }
 
+// The bytes of a value as they will read back: on one line (a line break would start a new
+// key line), without blanks around it (they would be trimmed, and kept blanks grow the line
+// at every write), and quoted again when it is itself in quotes.
+QByteArray storedValue(const QString &value, const AnsiCodec &codec)
+{
+    QByteArray bytes = codec.encode(value);
+    bytes.replace('\r', ' ').replace('\n', ' ');
+    bytes = trimBlanks(bytes);
+    return unquoted(bytes) == bytes ? bytes : '"' + bytes + '"';
+}
+
 // Replaces the value of an existing key line, keeping the key's spelling and the blanks
-// around the value; a line that already holds the value stays as it is.
+// around the value; a line that already reads back as the value stays as it is.
 void replaceValue(IniLine &line, const QByteArray &value)
 {
-    if (rawValue(line) == value)
+    if (unquoted(rawValue(line)) == unquoted(value))
         return;
     const qsizetype eq = line.text.indexOf('=');
     qsizetype valueStart = eq + 1;
@@ -182,10 +200,7 @@ bool isReadOnly(const QString &path)
     return info.exists() && !(info.permissions() & anyWrite);
 }
 
-constexpr int kReplaceTries = 5;
-constexpr unsigned long kReplaceRetryMs = 20;
-
-bool writeFile(const QString &path, const QByteArray &content, bool changed)
+bool writeFile(const QString &path, const QByteArray &before, const QByteArray &content, bool changed)
 {
     if (isReadOnly(path))
         return false;
@@ -193,17 +208,7 @@ bool writeFile(const QString &path, const QByteArray &content, bool changed)
         QFile f(path); // nothing to change: only learn whether the file could be written
         return f.open(QIODevice::Append);
     }
-    // Windows refuses to replace a file another process holds open without delete sharing (a
-    // virus scanner, anyone reading it at that moment): a few short tries keep the setting.
-    for (int attempt = 1;; ++attempt) {
-        QSaveFile f(path);
-        f.setDirectWriteFallback(true);
-        if (f.open(QIODevice::WriteOnly) && f.write(content) == content.size() && f.commit())
-            return true;
-        if (attempt == kReplaceTries)
-            return false;
-        QThread::msleep(kReplaceRetryMs);
-    }
+    return saveFile(path, before, content);
 }
 
 } // namespace
@@ -216,7 +221,7 @@ QString GetINI(const QString &file, const QString &section, const QString &key, 
     const qsizetype at = range.first < 0 ? -1 : findKey(lines, range, key, codec);
     if (at < 0)
         return valueText(codec.encode(defaultValue.trimmed()), codec);
-    return valueText(rawValue(lines[at]), codec);
+    return valueText(unquoted(rawValue(lines[at])), codec);
 }
 
 bool WriteINI(const QString &file, const QString &section, const QString &key, const QString &value,
@@ -228,7 +233,8 @@ bool WriteINI(const QString &file, const QString &section, const QString &key, c
     const QByteArray &before = *read;
     QList<IniLine> lines = splitLines(before);
     const QByteArray eol = lineEnd(before);
-    const QByteArray keyLine = codec.encode(key) + '=' + codec.encode(value);
+    const QByteArray stored = storedValue(value, codec);
+    const QByteArray keyLine = codec.encode(key) + '=' + stored;
     const auto range = findSection(lines, section, codec);
     if (range.first < 0) {
         if (!lines.isEmpty() && lines.last().eol.isEmpty())
@@ -236,12 +242,12 @@ bool WriteINI(const QString &file, const QString &section, const QString &key, c
         lines.append(IniLine{'[' + codec.encode(section) + ']', eol});
         lines.append(IniLine{keyLine, eol});
     } else if (const qsizetype at = findKey(lines, range, key, codec); at >= 0) {
-        replaceValue(lines[at], codec.encode(value));
+        replaceValue(lines[at], stored);
     } else {
         insertKey(lines, range, keyLine, eol, codec);
     }
     const QByteArray after = before.left(markSize(before)) + joinLines(lines);
-    return writeFile(file, after, after != before || !QFileInfo::exists(file));
+    return writeFile(file, before, after, after != before || !QFileInfo::exists(file));
 }
 
 QHash<QString, QString> readIniSection(const QString &file, const QString &section, const AnsiCodec &codec)
@@ -251,6 +257,6 @@ QHash<QString, QString> readIniSection(const QString &file, const QString &secti
     QHash<QString, QString> out;
     for (qsizetype i = range.first + 1; range.first >= 0 && i < range.second; ++i)
         if (const auto name = keyName(lines[i], codec); name && !out.contains(name->toUpper()))
-            out.insert(name->toUpper(), valueText(rawValue(lines[i]), codec));
+            out.insert(name->toUpper(), valueText(unquoted(rawValue(lines[i])), codec));
     return out;
 }

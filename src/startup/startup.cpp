@@ -33,6 +33,17 @@ void loadStartup(Context &ctx, const QString &commandLine)
     loadSettings(ctx);
 }
 
+void logEarly(Context &ctx, const QString &commandLine, const QString &line)
+{
+    const QStringList args = SplitCommandLine(commandLine, 10);
+    if (args.isEmpty() || args[0].contains(u'?'))
+        return;
+    const qint16 mode = ctx.LogMode;
+    ctx.LogMode = text::number16(args[0]) & ~LogFlag::EventLog; // the event log is not open yet
+    WriteLog(ctx, line);
+    ctx.LogMode = mode;
+}
+
 QString programHome()
 {
     const QString env = qEnvironmentVariable("GATEBRIDGE_HOME");

@@ -12,5 +12,10 @@ void loadStartup(Context &ctx, const QString &commandLine);
 // one log line per key that cannot be written.
 void loadSettings(Context &ctx);
 
+// Writes one line about a start that does not go the usual way (refused, or unguarded) to the
+// targets the command line asks for, before start-up proper has set up logging; the
+// configuration file is not touched.
+void logEarly(Context &ctx, const QString &commandLine, const QString &line);
+
 // The program's home: $GATEBRIDGE_HOME when set, else the directory of the executable.
 QString programHome();

@@ -1,7 +1,7 @@
 #include "startup/write_log.h"
 
 #include "core/text_ops.h"
-#include "platform/event_log.h"
+#include "core/event_log.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +23,9 @@ void appendToFile(Context &ctx, const QString &line)
     const QString path = logFilePath(ctx);
     QFile f(path);
     const QByteArray bytes = ctx.codec.encode(line) + "\r\n";
-    if (f.open(QIODevice::Append) && f.write(bytes) == bytes.size() && f.flush()) {
+    // IDs, SQL texts and URLs are in the log: a new file is readable by its owner only.
+    if (f.open(QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner) && f.write(bytes) == bytes.size()
+        && f.flush()) {
         ctx.lastLogFailure.clear();
         return;
     }
@@ -69,7 +71,10 @@ void WriteLog(Context &ctx, const QString &message)
     const qint16 mode = ctx.LogMode;
     if (mode == 0)
         return;
-    const QString msg = QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    // Every line break inside the message becomes one blank, so a value cannot start a line
+    // of its own that looks like another entry.
+    QString msg = QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    msg.replace(u'\r', u' ').replace(u'\n', u' ');
     if (mode & LogFlag::File)
         appendToFile(ctx, formLine(ctx, msg));
     if (mode & LogFlag::MessageBox)

@@ -25,7 +25,7 @@ QString clsHAKSA_BT::byte_to_string(const QByteArray &Data) const
 std::optional<WebAnswer> clsHAKSA_BT::lookup(const QString &url)
 {
     const qint64 limitMs = webTimeoutMs(m_ctx);
-    WebAnswer answer = sendWebRequest(m_ctx, HttpMethod::Get, url, {limitMs, &Cancel});
+    WebAnswer answer = sendWebRequest(m_ctx, HttpMethod::Get, url, {limitMs, &Cancel, webMaxAnswerBytes(m_ctx)});
     if (answer.end == WebAnswer::End::Cancelled)
         return std::nullopt;
     if (answer.end == WebAnswer::End::TimedOut)

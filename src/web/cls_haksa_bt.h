@@ -73,6 +73,8 @@ private:
     std::optional<WebAnswer> lookup(const QString &url);
     bool mobileWebProc(const MobileProc &proc, const QString &tmpUrl, const QString &readData, const QString &accIP);
     void webUserLookup(bool ido, const QString &url, const QString &tmpData);
+    // Reads the user from the decoded text of a status-200 answer (`raw`: its ANSI decoding).
+    void readWebUser(bool ido, QString text, const QString &raw, const QString &tmpData);
     void concludeWebUser(bool ido, const QString &tmpData);
     void walkNodes(const QDomNodeList &nodes, int depth);
     void applyElement(const QDomNode &node);

@@ -1,5 +1,6 @@
 #include "core/runtime_error.h"
 #include "core/text_ops.h"
+#include "startup/error_shell.h"
 #include "startup/write_log.h"
 #include "web/cls_haksa_bt.h"
 #include "web/response_decoding.h"
@@ -42,7 +43,7 @@ QString mobileUrl(const MobileProc &proc, const QString &tmpUrl, const QString &
         url += QStringLiteral("&g=") + urlValue(field[0]);
     url += QStringLiteral("&c=") + urlValue(field[1]);
     if (field.size() >= 3)
-        url += QStringLiteral("&m=") + numberText(text::number(field[2]));
+        url += QStringLiteral("&m=") + numberText(text::numberOrOverflow(field[2]));
     if (field.size() >= 4)
         url += QStringLiteral("&s=") + urlValue(text::left(field[3], 10));
     if (!text::trim(accIP).isEmpty())
@@ -71,31 +72,23 @@ bool clsHAKSA_BT::mobileWebProc(const MobileProc &proc, const QString &tmpUrl, c
                                 const QString &accIP)
 {
     const QString name = QString::fromUtf8(proc.name);
-    QString text;
-    try {
-        if (traceOn(m_ctx))
-            WriteLog(m_ctx, name + QStringLiteral(" URL=[") + tmpUrl + QLatin1Char(']'));
+    bool accepted = false;
+    // Decoding never fails, so an error always comes before any answer text.
+    runGuarded(m_ctx, {QString::fromUtf8(proc.errorPrefix) + QStringLiteral("] ERR_MSG=["), QStringLiteral("]")}, [&] {
+        trace(m_ctx, name + QStringLiteral(" URL=[") + tmpUrl + QLatin1Char(']'));
         const QString url = mobileUrl(proc, tmpUrl, readData, accIP);
-        if (traceOn(m_ctx))
-            WriteLog(m_ctx, name + QStringLiteral(" LastURL=[") + url + QLatin1Char(']'));
+        trace(m_ctx, name + QStringLiteral(" LastURL=[") + url + QLatin1Char(']'));
         const std::optional<WebAnswer> answer = lookup(url);
         if (!answer)
-            return false;
+            return;
         status = QString::number(answer->status);
         if (answer->status != 200)
-            return false;
+            return;
         m_xml = QDomDocument();
+        QString text;
         decodeAnswerBody(answer->body, m_ctx.codec, text);
-        if (text.startsWith(QLatin1Char('T'))) {
-            Hak_ALT_PID = text::trim(text).mid(1);
-            return true;
-        }
-        Hak_ALT_PID.clear();
-        return false;
-    } catch (const RuntimeError &e) {
-        m_ctx.LastErrorText = e.description();
-        WriteLog(m_ctx, QString::fromUtf8(proc.errorPrefix) + text + QStringLiteral("] ERR_MSG=[") +
-                            m_ctx.LastErrorText + QLatin1Char(']'));
-        return false;
-    }
+        accepted = text.startsWith(QLatin1Char('T'));
+        Hak_ALT_PID = accepted ? text::trim(text).mid(1) : QString();
+    });
+    return accepted;
 }

@@ -1,7 +1,9 @@
 #include "web/mod_web.h"
 
 #include "core/runtime_error.h"
+#include "core/site_match.h"
 #include "core/text_ops.h"
+#include "startup/error_shell.h"
 #include "startup/write_log.h"
 #include "web/response_decoding.h"
 #include "web/url_value.h"
@@ -30,8 +32,7 @@ QString readAuthorization(Context &ctx, const QByteArray &body, QString &replyTe
 {
     QString text;
     decodeAnswerBody(body, ctx.codec, text);
-    if (traceOn(ctx))
-        WriteLog(ctx, QStringLiteral("IDO_QR_WEB: XML=") + text);
+    trace(ctx, QStringLiteral("IDO_QR_WEB: XML=") + text);
     // Services send "&" unescaped inside their messages; the full-width sign keeps them parseable.
     text.replace(QLatin1Char('&'), QChar(0xFF06));
     QDomDocument doc;
@@ -52,12 +53,10 @@ QString readAuthorization(Context &ctx, const QByteArray &body, QString &replyTe
 QString authorize(Context &ctx, const QString &qrCode, QString &replyText)
 {
     const QString url = qrAuthUrl(ctx, qrCode);
-    if (traceOn(ctx))
-        WriteLog(ctx, QStringLiteral("IDO_QR_WEB: ") + url);
-    const WebAnswer answer = sendWebRequest(ctx, HttpMethod::Post, url, {kQrAuthLimitMs});
+    trace(ctx, QStringLiteral("IDO_QR_WEB: ") + url);
+    const WebAnswer answer = sendWebRequest(ctx, HttpMethod::Post, url, {kQrAuthLimitMs, nullptr, webMaxAnswerBytes(ctx)});
     if (answer.end != WebAnswer::End::Completed) {
-        if (traceOn(ctx))
-            WriteLog(ctx, QStringLiteral("IDO_QR_WEB: TimeOut 20 sec"));
+        trace(ctx, QStringLiteral("IDO_QR_WEB: TimeOut 20 sec"));
         return refuse(ctx, replyText, QStringLiteral("Server Timeout 20 sec."));
     }
     const QString status = QString::number(answer.status);
@@ -70,15 +69,21 @@ QString authorize(Context &ctx, const QString &qrCode, QString &replyText)
 
 QString IDO_QR_WEB(Context &ctx, const QString &qrCode, QString &replyText)
 {
-    if (text::left(ctx.settings.LIB_NAME, 4) != QLatin1String("dovu")) {
+    static const SiteMatch kQrAuthSites{{QStringLiteral("dovu")}};
+    if (!kQrAuthSites.matches(ctx.settings.LIB_NAME)) {
         replyText = QStringLiteral("정의되지 않은 기관");
         return {};
     }
-    try {
-        return authorize(ctx, qrCode, replyText);
-    } catch (const RuntimeError &e) {
-        refuse(ctx, replyText, e.description() + QLatin1Char('(') + QString::number(e.code()) + QLatin1Char(')'));
-        WriteLog(ctx, QStringLiteral("IDO_QR_WEB: ") + ctx.LastErrorText);
-        return {};
-    }
+    QString user;
+    const bool ran = runGuarded(ctx, u"IDO_QR_WEB", [&] {
+        try {
+            user = authorize(ctx, qrCode, replyText);
+        } catch (const RuntimeError &e) {
+            // This check's error text carries the error number too.
+            throw RuntimeError(e.code(), e.description() + QLatin1Char('(') + QString::number(e.code()) + QLatin1Char(')'));
+        }
+    });
+    if (!ran)
+        replyText = ctx.LastErrorText;
+    return ran ? user : QString();
 }

@@ -1,5 +1,6 @@
 #include "core/runtime_error.h"
-#include "core/text_ops.h"
+#include "core/site_match.h"
+#include "startup/error_shell.h"
 #include "startup/write_log.h"
 #include "web/cls_haksa_bt.h"
 #include "web/web_errors.h"
@@ -59,14 +60,21 @@ const std::vector<ElementRow> kOtherElements = {
     {"STATUS_CODE", &T::Hak_STATE_CODE, Extra::None},
 };
 
+// Which element names each site's answers use; first match wins.
+struct ElementTable {
+    SiteMatch match;
+    const std::vector<ElementRow> *rows;
+};
+
+const std::vector<ElementTable> kElementTables = {
+    {{{QStringLiteral("davi")}}, &kDaviElements},
+    {{{QStringLiteral("zaza"), QStringLiteral("rudo")}}, &kZazaRudoElements},
+    {SiteMatch::any(), &kOtherElements},
+};
+
 const std::vector<ElementRow> &elementsOf(const QString &siteName)
 {
-    const QString prefix = text::left(siteName, 4);
-    if (prefix == QLatin1String("davi"))
-        return kDaviElements;
-    if (prefix == QLatin1String("zaza") || prefix == QLatin1String("rudo"))
-        return kZazaRudoElements;
-    return kOtherElements;
+    return *siteRow(kElementTables, siteName)->rows;
 }
 
 // Answers nest a few levels; a walk deeper than this is refused rather than risking the stack.
@@ -81,7 +89,7 @@ void clsHAKSA_BT::SetReturnDataIdo(const QDomNodeList &Nodes)
 
 void clsHAKSA_BT::walkNodes(const QDomNodeList &nodes, int depth)
 {
-    try {
+    const bool walked = runGuarded(m_ctx, {QStringLiteral("SetReturnData Err ERR_MSG=["), QStringLiteral("]")}, [&] {
         if (depth > kMaxDepth)
             throw RuntimeError::outOfStackSpace();
         for (int i = 0; i < nodes.size(); ++i) {
@@ -90,11 +98,10 @@ void clsHAKSA_BT::walkNodes(const QDomNodeList &nodes, int depth)
             if (node.hasChildNodes())
                 walkNodes(node.childNodes(), depth + 1);
         }
-    } catch (const RuntimeError &e) {
-        m_ctx.LastErrorText = e.description();
+    });
+    if (!walked) {
         Hak_ALT_PID = QStringLiteral("Mobile XML Err");
         Hak_ReturnMsg = m_ctx.LastErrorText;
-        WriteLog(m_ctx, QStringLiteral("SetReturnData Err ERR_MSG=[") + m_ctx.LastErrorText + QLatin1Char(']'));
     }
 }
 

@@ -1,70 +1,63 @@
 #include "web/web_request.h"
 
-#include "core/runtime_error.h"
+#include "web/http_exchange.h"
+#include "web/web_errors.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
-#include <memory>
 
 namespace {
 
-// Between two looks at the request, the thread's other events run for this long at most.
-constexpr int kPollMs = 20;
+// A site service that redirects more often than this has gone wrong.
+constexpr int kMaxRedirects = 10;
 
-// Only web addresses: the network layer would also read files and other schemes.
-QUrl webUrl(const QString &url)
+// Only web addresses: other schemes would read files or worse.
+QUrl webUrl(const QUrl &url)
 {
-    const QUrl parsed(url);
-    const QString scheme = parsed.scheme().toLower();
+    const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        throw RuntimeError(int(QNetworkReply::ProtocolUnknownError), QStringLiteral("Protocol \"%1\" is unknown").arg(scheme));
-    return parsed;
+        throw webError::unknownProtocol(scheme);
+    if (url.host().isEmpty())
+        throw webError::malformed();
+    return url;
 }
 
-QNetworkReply *startRequest(QNetworkAccessManager &manager, HttpMethod method, const QString &url)
+bool isRedirect(int status)
 {
-    QNetworkRequest request{webUrl(url)};
-    if (method == HttpMethod::Get)
-        return manager.get(request);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    return manager.post(request, QByteArray());
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-WebAnswer answerOf(QNetworkReply &reply)
+HttpMethod methodAfter(int status, HttpMethod method)
 {
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw RuntimeError(int(reply.error()), reply.errorString());
-    return {WebAnswer::End::Completed, status.toInt(), reply.readAll()};
+    if (status == 303 || ((status == 301 || status == 302) && method == HttpMethod::Post))
+        return HttpMethod::Get;
+    return method;
+}
+
+QUrl redirectTarget(const QUrl &from, const QByteArray &location)
+{
+    const QUrl to = webUrl(from.resolved(QUrl::fromEncoded(location)));
+    if (from.scheme() == QLatin1String("https") && to.scheme() == QLatin1String("http"))
+        throw webError::insecureRedirect();
+    return to;
 }
 
 } // namespace
 
 WebAnswer sendWebRequest(Context &ctx, HttpMethod method, const QString &url, const WebWait &wait)
 {
-    QNetworkAccessManager manager;
-    const std::unique_ptr<QNetworkReply> reply(startRequest(manager, method, url));
     const qint64 sent = ctx.clock->monotonicMs();
-
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&poll, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(kPollMs);
-    while (!reply->isFinished()) {
-        if (wait.cancel && *wait.cancel) {
-            reply->abort();
-            return {WebAnswer::End::Cancelled, 0, {}};
-        }
-        if (ctx.clock->monotonicMs() - sent >= wait.limitMs) {
-            reply->abort();
-            return {WebAnswer::End::TimedOut, 0, {}};
-        }
-        loop.exec();
+    QUrl target = webUrl(QUrl(url));
+    for (int redirects = 0;; ++redirects) {
+        HttpAnswer answer(wait.maxAnswerBytes);
+        const WebAnswer::End end = exchangeOnce(ctx, target, method, wait, sent, answer);
+        if (end != WebAnswer::End::Completed)
+            return {end, 0, {}};
+        const QByteArray location = answer.header("Location");
+        if (!isRedirect(answer.status()) || location.isEmpty())
+            return {end, answer.status(), answer.body()};
+        if (redirects == kMaxRedirects)
+            throw webError::tooManyRedirects();
+        target = redirectTarget(target, location);
+        method = methodAfter(answer.status(), method);
     }
-    return answerOf(*reply);
 }

@@ -18,6 +18,13 @@ qint64 webTimeoutMs(const Context &ctx)
     return qint64(ok && sec > 0 ? sec : kDefaultWebTimeoutSec) * 1000;
 }
 
+qint64 webMaxAnswerBytes(const Context &ctx)
+{
+    bool ok = false;
+    const int kb = ctx.localValue(QStringLiteral("WEB_MAX_ANSWER_KB")).toInt(&ok);
+    return qint64(ok && kb > 0 && kb <= kMaxWebMaxAnswerKb ? kb : kDefaultWebMaxAnswerKb) * 1024;
+}
+
 QString webClientAddress(const Context &ctx)
 {
     return ctx.localValue(QStringLiteral("WEB_CLIENT_IP"));

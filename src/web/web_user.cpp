@@ -1,5 +1,7 @@
 #include "core/runtime_error.h"
+#include "core/site_match.h"
 #include "core/text_ops.h"
+#include "startup/error_shell.h"
 #include "startup/write_log.h"
 #include "web/cls_haksa_bt.h"
 #include "web/response_decoding.h"
@@ -17,8 +19,15 @@ QString optionalPart(const QString &text)
 // Sites whose services put text before the XML declaration.
 bool answersWithPreamble(const QString &site)
 {
-    const QString prefix = text::left(site, 4);
-    return prefix == QLatin1String("zaza") || prefix == QLatin1String("rudo");
+    static const SiteMatch kPreambleSites{{QStringLiteral("zaza"), QStringLiteral("rudo")}};
+    return kPreambleSites.matches(site);
+}
+
+// The error line of a lookup: the answer text so far between "mxmldata=" and "]".
+ErrorLine lookupErrorLine(bool ido, const QString &site, const QString &text)
+{
+    const QString name = ido ? QStringLiteral(" :GetWebUserIdo[mxmldata=") : QStringLiteral(" :GetWebUser[mxmldata=");
+    return {site + name + text + QStringLiteral("] ERR_MSG=["), QStringLiteral("]")};
 }
 
 } // namespace
@@ -48,39 +57,43 @@ void clsHAKSA_BT::GetWebUserIdo(const QString &tmpUrl, const QString &tmpData, c
 void clsHAKSA_BT::webUserLookup(bool ido, const QString &url, const QString &tmpData)
 {
     const QString site = text::trim(m_ctx.settings.LIB_NAME);
-    QString text;
-    try {
-        if (ido && traceOn(m_ctx))
-            WriteLog(m_ctx, site + QStringLiteral(" :GetWebUserIdo[URL=") + url + QLatin1Char(']'));
+    QString text, raw;
+    bool answered = false;
+    const bool ran = runGuarded(m_ctx, lookupErrorLine(ido, site, text), [&] {
+        if (ido)
+            trace(m_ctx, site + QStringLiteral(" :GetWebUserIdo[URL=") + url + QLatin1Char(']'));
         const std::optional<WebAnswer> answer = lookup(url);
         if (!answer)
             return;
         status = QString::number(answer->status);
-        if (!ido && traceOn(m_ctx))
-            WriteLog(m_ctx, site + QStringLiteral(" :GetWebUser[URL=") + url + QLatin1Char(']'));
+        if (!ido)
+            trace(m_ctx, site + QStringLiteral(" :GetWebUser[URL=") + url + QLatin1Char(']'));
         if (answer->status != 200) {
             Hak_ALT_PID = QStringLiteral("Mobile Service Err");
             m_ctx.WebCheckMsg = QStringLiteral("모바일 Server 응답 오류");
             return;
         }
         m_xml = QDomDocument();
-        const QString raw = decodeAnswerBody(answer->body, m_ctx.codec, text);
-        if (ido && answersWithPreamble(site))
-            text = text::substring(text, text::find(text, QStringLiteral("<?xml")));
-        if (!loadXML(m_xml, text)) {
-            Hak_ALT_PID = QStringLiteral("Mobile Err");
-            m_ctx.WebCheckMsg = QStringLiteral("모바일 XML 구조 오류 XML=[") + raw + QLatin1Char(']');
-            return;
-        }
-        SetReturnDataIdo(m_xml.childNodes());
-        concludeWebUser(ido, tmpData);
-    } catch (const RuntimeError &e) {
-        m_ctx.LastErrorText = e.description();
-        Hak_ALT_PID = QStringLiteral("Mobile UnHandled Err");
-        m_ctx.WebCheckMsg = m_ctx.LastErrorText;
-        WriteLog(m_ctx, site + (ido ? QStringLiteral(" :GetWebUserIdo[mxmldata=") : QStringLiteral(" :GetWebUser[mxmldata=")) +
-                            text + QStringLiteral("] ERR_MSG=[") + m_ctx.LastErrorText + QLatin1Char(']'));
+        raw = decodeAnswerBody(answer->body, m_ctx.codec, text);
+        answered = true;
+    }) && (!answered || runGuarded(m_ctx, lookupErrorLine(ido, site, text), [&] { readWebUser(ido, text, raw, tmpData); }));
+    if (ran)
+        return;
+    Hak_ALT_PID = QStringLiteral("Mobile UnHandled Err");
+    m_ctx.WebCheckMsg = m_ctx.LastErrorText;
+}
+
+void clsHAKSA_BT::readWebUser(bool ido, QString text, const QString &raw, const QString &tmpData)
+{
+    if (ido && answersWithPreamble(text::trim(m_ctx.settings.LIB_NAME)))
+        text = text::substring(text, text::find(text, QStringLiteral("<?xml")));
+    if (!loadXML(m_xml, text)) {
+        Hak_ALT_PID = QStringLiteral("Mobile Err");
+        m_ctx.WebCheckMsg = QStringLiteral("모바일 XML 구조 오류 XML=[") + raw + QLatin1Char(']');
+        return;
     }
+    SetReturnDataIdo(m_xml.childNodes());
+    concludeWebUser(ido, tmpData);
 }
 
 void clsHAKSA_BT::concludeWebUser(bool ido, const QString &tmpData)
@@ -89,9 +102,9 @@ void clsHAKSA_BT::concludeWebUser(bool ido, const QString &tmpData)
         Hak_ALT_PID = QStringLiteral("Mobile Deny");
         const QString refusal = ido ? Hak_ReturnCode : Hak_ReturnMsg;
         m_ctx.WebCheckMsg = refusal.isEmpty() ? QStringLiteral("Mobile Check Err") : refusal;
-        if (ido && traceOn(m_ctx))
-            WriteLog(m_ctx, text::trim(m_ctx.settings.LIB_NAME) + QStringLiteral(" :GetWebUser[Msg=") +
-                                m_ctx.WebCheckMsg + QLatin1Char(']'));
+        if (ido)
+            trace(m_ctx, text::trim(m_ctx.settings.LIB_NAME) + QStringLiteral(" :GetWebUser[Msg=") +
+                             m_ctx.WebCheckMsg + QLatin1Char(']'));
         return;
     }
     m_ctx.WebCheckMsg.clear();

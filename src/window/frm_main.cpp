@@ -123,7 +123,7 @@ void frmMain::cmdHide_Click()
 {
     bool saved = false;
     guarded(QStringLiteral("cmdHide_Click"), [this, &saved] {
-        showMinimized();
+        minimizeToTray();
         closePorts();
         savePortSettings();
         saved = true;
@@ -202,10 +202,24 @@ bool frmMain::hasTray() const
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+void frmMain::minimizeToTray()
+{
+    if (!hasTray()) {
+        showMinimized();
+        return;
+    }
+    // Hidden at once, not through a state change: a window manager reports states of its own
+    // around hiding and showing, and none of them may take the icon away. The window is not
+    // marked minimized either: a window manager would map it iconified when it is shown again.
+    trayIcon->show();
+    hide();
+}
+
 void frmMain::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange)
+    // A hidden window is in the tray: what its state becomes meanwhile changes nothing.
+    if (event->type() != QEvent::WindowStateChange || isHidden())
         return;
     guarded(QStringLiteral("Form_Resize"), [this] {
         if (!isMinimized()) {
@@ -232,6 +246,7 @@ void frmMain::trayActivated(QSystemTrayIcon::ActivationReason reason)
 void frmMain::mnuSHOW_Click()
 {
     guarded(QStringLiteral("mnuShow_Click"), [this] {
+        trayIcon->hide(); // leaving the tray: a hidden window's state change does not remove it
         showNormal();
         if (const QScreen *screen = this->screen()) {
             const QRect area = screen->geometry();

@@ -79,6 +79,8 @@ private:
     QWidget *buildPortRows();
     QWidget *buildResultRows();
     void Form_Unload();
+    // Minimizes into the tray (hidden, icon shown); without a tray, minimized on the desktop.
+    void minimizeToTray();
     void closePorts();
     void savePortSettings();
     bool openPort(SerialPortControl &port, const QString &commPort, const QString &settings,

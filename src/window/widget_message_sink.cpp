@@ -1,5 +1,7 @@
 #include "window/widget_message_sink.h"
 
+#include "window/box_hold.h"
+
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -26,7 +28,11 @@ int WidgetMessageSink::show(const MessageBoxRequest &request)
     box.setWindowModality(Qt::ApplicationModal);
     if (yesNo)
         box.setEscapeButton(static_cast<QAbstractButton *>(nullptr)); // must be answered
+    if (onOpen)
+        onOpen(box);
+    BoxHold hold(box);
     const int pressed = box.exec();
+    hold.release();
     if (!yesNo)
         return MsgAnswer::Ok;
     return pressed == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;

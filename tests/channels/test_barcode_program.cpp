@@ -48,9 +48,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!holdsOpen(program.processId(), barcode.portPath()), 5000);
         barcode.plugIn();
         out.clear();
-        QTRY_VERIFY_WITH_TIMEOUT((barcode.send("\x02" "2|7^" + AnsiCodec().encode(QStringLiteral("만료")) + "\x03"),
-                                  (out += receiver.readAllStandardOutput()).contains('\n')),
-                                 10000);
+        barcode.send("\x02" "2|7^" + AnsiCodec().encode(QStringLiteral("만료")) + "\x03"); // kept while the port reopens
+        QTRY_VERIFY_WITH_TIMEOUT((out += receiver.readAllStandardOutput()).contains('\n'), 20000);
         // one character per received byte: the four CP949 bytes count as four characters
         QCOMPARE(out, QByteArray("dwData=2 cbData=12 text=7^만료\n"));
 

@@ -6,6 +6,7 @@
 #include "channels/barcode_channel.h"
 #include "channels/capture_file.h"
 #include "channels/mobile_channel.h"
+#include "channels/rf_channel.h"
 #include "core/byte_text.h"
 #include "db/sql_text.h"
 #include "http_server.h"
@@ -43,8 +44,8 @@ public:
             home.clock->time = QDateTime::fromString(read.now, QStringLiteral("yyyyMMddHHmmss"));
         if (read.webStatus > 0)
             m_web.answerAll({read.webStatus, read.webBody});
-        if (!read.qrTable.isEmpty())
-            fillQrTable();
+        if (!read.qrTable.isEmpty() || !read.sql.isEmpty())
+            fillSiteDatabase();
         for (const auto &[key, value] : read.settings)
             set(key, QString(value).replace(QLatin1String("{web}"), m_web.base()));
         delivery.showResult = [this](ResultBox, const QString &text) {
@@ -58,9 +59,11 @@ public:
         for (const QByteArray &chunk : m_read.chunks)
             port.arrive(chunk);
         if (m_read.channel == u"barcode")
-            runChannel<BarcodeChannel>(&BarcodeChannel::comReadBarcode_OnComm);
+            runChannel(BarcodeChannel(ctx, port, delivery), &BarcodeChannel::comReadBarcode_OnComm);
+        else if (m_read.channel == u"mobile")
+            runChannel(MobileChannel(ctx, port, delivery), &MobileChannel::comReadMobile_OnComm);
         else
-            runChannel<MobileChannel>(&MobileChannel::comReadMobile_OnComm);
+            runChannel(RfChannel(ctx, port, delivery, forwardPort), &RfChannel::comReadRF_OnComm);
         takeDeliveries();
         if (!forwardPort.written.isEmpty())
             events << QStringLiteral("forward: ") + BytesToHex(forwardPort.written);
@@ -89,9 +92,8 @@ public:
 
 private:
     template <typename Channel>
-    void runChannel(void (Channel::*onComm)(int))
+    void runChannel(Channel &&channel, void (Channel::*onComm)(int))
     {
-        Channel channel(ctx, port, delivery);
         if (m_read.normalizerSpy)
             channel.GetNomalizeString = normalizerSpy(QStringLiteral("N:"));
         (channel.*onComm)(SerialPort::kReceive);
@@ -105,9 +107,11 @@ private:
             ctx.local.insert(key.toUpper(), value);
     }
 
-    void fillQrTable()
+    void fillSiteDatabase()
     {
-        QStringList sql{QStringLiteral("CREATE TABLE IDCARD_QR (QR_CODE TEXT, PID TEXT)")};
+        QStringList sql = m_read.sql;
+        if (!m_read.qrTable.isEmpty())
+            sql << QStringLiteral("CREATE TABLE IDCARD_QR (QR_CODE TEXT, PID TEXT)");
         for (const auto &[code, pid] : m_read.qrTable)
             sql << QStringLiteral("INSERT INTO IDCARD_QR VALUES ('%1', '%2')").arg(sqlQuoted(code), sqlQuoted(pid));
         m_db.exec(sql);
@@ -189,6 +193,8 @@ private slots:
         QTest::newRow("bad chunk") << "read: r\nchannel: barcode\nsite: zu\nchunk: 4\n" << "line 4: cannot read \"chunk: 4\"";
         QTest::newRow("no chunk") << "channel: mobile\n\nread: r\nsite: zu\n" << "line 3: a read needs a channel, a site and a chunk";
         QTest::newRow("no channel") << "read: r\nsite: zu\nchunk: 41\n" << "line 1: a read needs a channel, a site and a chunk";
+        QTest::newRow("unknown channel") << "channel: usb\nread: r\nsite: zu\nchunk: 41\nnothing\n"
+                                         << "line 2: a read needs a channel, a site and a chunk";
         QTest::newRow("no outcome") << "read: r\nchannel: mobile\nsite: zu\nchunk: 41\n"
                                     << "line 1: a read says what it delivers, or nothing";
         QTest::newRow("nothing and a result") << "read: r\nchannel: mobile\nsite: zu\nchunk: 41\nnothing\nresult: A\n"

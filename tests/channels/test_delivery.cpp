@@ -2,6 +2,7 @@
 #include "channels/delivery.h"
 #include "core/byte_text.h"
 #include "core/runtime_error.h"
+#include "recording_copy_data.h"
 #include "recording_keystrokes.h"
 #include "scripted_port.h"
 #include "startup/write_log.h"
@@ -11,22 +12,6 @@
 #include <QTest>
 
 namespace {
-
-struct SentRecord {
-    QString title;
-    quint64 wParam;
-    CopyDataRecord record;
-};
-
-class RecordingCopyDataSink : public CopyDataSink {
-public:
-    bool send(const QString &title, quint64 wParam, const CopyDataRecord &record) override
-    {
-        sent.append({title, wParam, record});
-        return true;
-    }
-    QList<SentRecord> sent;
-};
 
 struct Fixture {
     TempHome home;
@@ -108,6 +93,31 @@ private slots:
         }
         QCOMPARE(f.shown.size(), 1);
         QVERIFY(f.copyData.sent.isEmpty());
+    }
+
+    void receiverFailuresLoggedOncePerOutage()
+    {
+        Fixture f;
+        f.home.ctx.settings.S_LOCKER_YN = QStringLiteral("Y");
+        f.home.ctx.LogMode = 1;
+        const auto deliverTwice = [&f](CopyDataResult answer) {
+            f.copyData.answer = answer;
+            f.delivery.DeliverResult(QStringLiteral("1|20231234"), ResultBox::Barcode);
+            f.delivery.DeliverResult(QStringLiteral("1|20231235"), ResultBox::Barcode);
+        };
+        deliverTwice(CopyDataResult::Handled);
+        deliverTwice(CopyDataResult::NoReceiver);
+        deliverTwice(CopyDataResult::NotAnswering);
+        deliverTwice(CopyDataResult::Handled);
+        deliverTwice(CopyDataResult::Refused);
+        QCOMPARE(f.copyData.sent.size(), 10); // every read is still handed over
+        const QStringList lines = f.log().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines, (QStringList{
+                            "[20261205:180127] : SendCopyData: no receiver [Gate App], IDs not delivered",
+                            "[20261205:180127] : SendCopyData: receiver not answering [Gate App]",
+                            "[20261205:180127] : SendCopyData: receiver answers again [Gate App]",
+                            "[20261205:180127] : SendCopyData: receiver of another user refused [Gate App], IDs not delivered",
+                        }));
     }
 
     void keystrokeModeTypesWithEnter()

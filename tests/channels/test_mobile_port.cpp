@@ -58,7 +58,7 @@ private slots:
     void unterminatedReadEndsAtItsLimitWithTheCpuIdle()
     {
         PortFixture f(QStringLiteral("한세")); // limit 1000 empty polls
-        const int limitMs = 1000 * f.serial.characterTimeMs();
+        const int limitMs = int(std::chrono::ceil<std::chrono::milliseconds>(1000 * f.serial.characterTime()).count());
         QElapsedTimer wall;
         wall.start();
         const std::clock_t cpuStart = std::clock();

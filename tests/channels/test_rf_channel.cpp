@@ -257,23 +257,23 @@ private slots:
         QTest::newRow("zu in every mode") << "zu" << 1 << frameBytes("HHHHHHHHH021200000000000AB<ETX>")
                                           << QStringList{"zu before buff=[HHHHHHHHH021200000000000AB\x03]", "zu after buff=[AB12]"};
         QTest::newRow("성남") << "성남" << 1 << frameBytes("<STX>R1A2B<ETX><CR>")
-                              << QStringList{"성남 before buff=[\x02R1A2B\x03\r]", "성남 after buff=[2B1A]"};
+                              << QStringList{"성남 before buff=[\x02R1A2B\x03 ]", "성남 after buff=[2B1A]"};
         QTest::newRow("미니") << "미니" << 1 << frameBytes("<STX>*1*<ETX>")
                               << QStringList{"미니 before buff=[\x02*1*\x03]", "미니 after buff=[1]"};
         QTest::newRow("generic mode 1 writes nothing") << "vodo" << 1 << kPlain << QStringList{};
         QTest::newRow("generic") << "vodo" << 9 << frameBytes("<STX>12<CR>")
-                                 << QStringList{"Before RF buff=[\x02" "12\r]", "After RF buff=[12]"};
+                                 << QStringList{"Before RF buff=[\x02" "12 ]", "After RF buff=[12]"};
         QTest::newRow("광운") << "광운" << 9 << frameBytes("<STX>12<CR>")
-                              << QStringList{"before buff=[\x02" "12\r]", "광운: Before RF buff=[\x02" "12\r]",
-                                             "광운: After RF buff=[N:\x02" "12\r]"};
+                              << QStringList{"before buff=[\x02" "12 ]", "광운: Before RF buff=[\x02" "12 ]",
+                                             "광운: After RF buff=[N:\x02" "12 ]"};
         QTest::newRow("KD") << "KD" << 9 << frameBytes("HHH12<ETX>")
                             << QStringList{"before buff=[HHH12\x03]", "KD: Before RF buff=[HHH12\x03]", "KD: After RF buff=[12]"};
         QTest::newRow("zare") << "zare" << 9 << frameBytes("12<CR>")
-                              << QStringList{"before buff=[12\r]", "after buff=[N:12\r]"};
+                              << QStringList{"before buff=[12 ]", "after buff=[N:12 ]"};
         QTest::newRow("서울") << "서울" << 9 << frameBytes("HHHHHHHH1<CR>")
-                              << QStringList{"before buff=[HHHHHHHH1\r]", "after buff=[1\r]"};
+                              << QStringList{"before buff=[HHHHHHHH1 ]", "after buff=[1 ]"};
         QTest::newRow("서울 empty read: no lines") << "서울" << 9 << QByteArray() << QStringList{};
-        QTest::newRow("서울 CR alone: no after line") << "서울" << 9 << frameBytes("<CR>") << QStringList{"before buff=[\r]"};
+        QTest::newRow("서울 CR alone: no after line") << "서울" << 9 << frameBytes("<CR>") << QStringList{"before buff=[ ]"};
         QTest::newRow("전주") << "전주" << 9 << frameBytes("<STX>xxxxxxxxxxxxxxxxx1").append(82, 'y')
                               << QStringList{"전주 before Ascbuff=[\x02xxxxxxxxxxxxxxxxx1" + QString(82, u'y') + u']',
                                              "전주 before Hexbuff=[02" + QByteArray(17, 'x').toHex().toUpper() + "31" +

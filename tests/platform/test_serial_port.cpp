@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 class TestSerialPort : public QObject {
     Q_OBJECT
@@ -93,8 +95,23 @@ private slots:
         auto port = makePort();
         port->open("1", "19200,E,7,2");
         QVERIFY(port->isOpen());
-        QCOMPARE(SerialSettings::parse("300,N,8,1").characterTimeMs(), 34);
-        QCOMPARE(SerialSettings::parse("115200,n,8,1").characterTimeMs(), 1);
+    }
+
+    void characterTime_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<qint64>("us");
+        QTest::newRow("300 baud") << "300,N,8,1" << qint64(33334);
+        QTest::newRow("9600 baud: 1.04 ms, not 2") << "9600,N,8,1" << qint64(1042);
+        QTest::newRow("parity and two stop bits") << "9600,E,7,2" << qint64(1146);
+        QTest::newRow("one and a half stop bits") << "1200,N,8,1.5" << qint64(8750);
+        QTest::newRow("115200 baud") << "115200,n,8,1" << qint64(87);
+    }
+    void characterTime()
+    {
+        QFETCH(QString, settings);
+        QFETCH(qint64, us);
+        QCOMPARE(SerialSettings::parse(settings).characterTime().count(), us);
     }
 
     void receiveEventInputAndOutput()
@@ -105,7 +122,7 @@ private slots:
         auto port = makePort();
         port->open(" 1", "9600,N,8,1");
         QVERIFY(port->input().isEmpty());
-        QVERIFY(!port->waitForInput(20));
+        QVERIFY(!port->waitForInput(std::chrono::milliseconds(20)));
 
         QList<QByteArray> reads;
         connect(port.get(), &SerialPort::commEvent, this, [&](int event) {
@@ -113,7 +130,7 @@ private slots:
             QByteArray got = port->input();
             if (reads.isEmpty()) { // bytes that come while the handler runs stay for later
                 reader.send("-late");
-                QVERIFY(port->waitForInput(1000));
+                QVERIFY(port->waitForInput(std::chrono::seconds(10)));
             }
             reads.append(got);
         });
@@ -125,6 +142,35 @@ private slots:
 
         port->output(QByteArray("\x02rf\x00\xff", 5));
         QCOMPARE(reader.receive(5), QByteArray("\x02rf\x00\xff", 5));
+    }
+
+    // A handler that waits for the rest of a frame drains bytes the event loop was already
+    // told about; the read that then finds nothing is no lost device.
+    void aStreamOfReadsKeepsThePortOpen()
+    {
+        PtyReader reader(m_dir.path(), 1);
+        QStringList log;
+        auto port = makePort(&log);
+        port->open("1", "9600,N,8,1");
+        QByteArray got;
+        connect(port.get(), &SerialPort::commEvent, this, [&] {
+            do
+                got += port->input();
+            while (port->waitForInput(std::chrono::milliseconds(2)));
+        });
+        QByteArray sent;
+        for (int i = 0; i < 1500; ++i)
+            sent += "\x02" "1|" + QByteArray::number(100000 + i) + "\x03";
+        std::thread writer([&reader, &sent] {
+            for (qsizetype at = 0; at < sent.size(); at += 10) {
+                reader.send(sent.mid(at, 10));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(got.size() >= sent.size() || !log.isEmpty(), 120000);
+        writer.join();
+        QVERIFY2(log.isEmpty(), qPrintable(log.join(u'\n')));
+        QCOMPARE(got, sent);
     }
 
     void unpluggedDeviceIsReopenedWithoutSpinning()
@@ -174,7 +220,7 @@ private slots:
         QCOMPARE(port.input(), QByteArray("34\x03"));
         QCOMPARE(port.polls, 4);
         port.arrive("tail", 100);
-        QVERIFY(port.waitForInput(5));
+        QVERIFY(port.waitForInput(std::chrono::milliseconds(5)));
         QCOMPARE(port.inBufferCount(), 4);
         port.dropLink();
         port.output("lost");

@@ -3,8 +3,10 @@
 #include "startup/write_log.h"
 #include "temp_home.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -16,6 +18,36 @@ namespace {
 const AnsiCodec cp949;
 
 QByteArray ansi(const QString &s) { return cp949.encode(s); }
+
+// A small tmpfs mounted for one test and filled to its last byte; unmounted at the end.
+class FullDisk {
+public:
+    explicit FullDisk(const QString &dir) : m_dir(dir)
+    {
+        m_mounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", dir}) == 0;
+    }
+    ~FullDisk()
+    {
+        if (m_mounted)
+            QProcess::execute("umount", {m_dir});
+    }
+    bool mounted() const { return m_mounted; }
+    void fill() const
+    {
+        QFile f(QDir(m_dir).filePath("filler"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(512, '\0');
+        while (f.write(block) > 0) {
+        }
+        while (f.write(block.left(1)) > 0) {
+        }
+    }
+
+private:
+    QString m_dir;
+    bool m_mounted = false;
+};
 
 } // namespace
 
@@ -157,6 +189,121 @@ private slots:
         QCOMPARE(value, QStringLiteral("d"));
         QCOMPARE(home.read("w.ini"), before);
 #endif
+    }
+
+    void quotedValues_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("double quotes") << QByteArray("K=\"Gate A\"") << "Gate A";
+        QTest::newRow("single quotes") << QByteArray("K = 'DSN=a;' ") << "DSN=a;";
+        QTest::newRow("one pair only") << QByteArray("K=\"\"x\"\"") << "\"x\"";
+        QTest::newRow("empty pair") << QByteArray("K=\"\"") << "";
+        QTest::newRow("mixed pair") << QByteArray("K=\"x'") << "\"x'";
+        QTest::newRow("lone quote") << QByteArray("K=\"") << "\"";
+        QTest::newRow("inner quotes") << QByteArray("K=a \"b\"") << "a \"b\"";
+    }
+
+    void quotedValues()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, value);
+        TempHome home;
+        const QByteArray before = "[KESSARO]\r\n" + line + "\r\n";
+        home.write("q.ini", before);
+        const QString f = home.path("q.ini");
+        QCOMPARE(GetINI(f, "KESSARO", "K", "d", cp949), value);
+        QCOMPARE(readIniSection(f, "KESSARO", cp949).value("K"), value);
+        QVERIFY(WriteINI(f, "KESSARO", "K", value, cp949)); // written back as read: unchanged
+        QCOMPARE(home.read("q.ini"), before);
+    }
+
+    void valuesWrittenAsTheyReadBack_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("trailing blank") << "09 " << QByteArray("K=09") << "09";
+        QTest::newRow("trailing tab") << "09\t" << QByteArray("K=09") << "09";
+        QTest::newRow("line feed") << "COM3\nS_LOCKER_YN=Y" << QByteArray("K=COM3 S_LOCKER_YN=Y") << "COM3 S_LOCKER_YN=Y";
+        QTest::newRow("cr lf") << "a\r\n[X]\r\nb" << QByteArray("K=a  [X]  b") << "a  [X]  b";
+        QTest::newRow("in quotes") << "\"q\"" << QByteArray("K=\"\"q\"\"") << "\"q\"";
+    }
+
+    void valuesWrittenAsTheyReadBack()
+    {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, line);
+        QFETCH(QString, readBack);
+        TempHome home;
+        home.write("v.ini", "[KESSARO]\r\nK=old\r\n");
+        const QString f = home.path("v.ini");
+        for (int i = 0; i < 3; ++i) // a second and third write change nothing
+            QVERIFY(WriteINI(f, "KESSARO", "K", value, cp949));
+        QCOMPARE(home.read("v.ini"), "[KESSARO]\r\n" + line + "\r\n");
+        QCOMPARE(GetINI(f, "KESSARO", "K", "d", cp949), readBack);
+        QCOMPARE(GetINI(f, "KESSARO", "S_LOCKER_YN", "N", cp949), QStringLiteral("N"));
+    }
+
+    void fullDiskKeepsTheFile_data()
+    {
+        QTest::addColumn<bool>("ownedByAnother"); // rewritten in place, not replaced
+        QTest::newRow("own file") << false;
+        QTest::newRow("another user's file") << true;
+    }
+    void fullDiskKeepsTheFile()
+    {
+        QFETCH(bool, ownedByAnother);
+        if (geteuid() != 0)
+            QSKIP("mounting a small full tmpfs needs the superuser");
+        TempHome home;
+        QVERIFY(QDir().mkpath(home.path("disk")));
+        FullDisk disk(home.path("disk"));
+        if (!disk.mounted())
+            QSKIP("mounting a tmpfs is not allowed here");
+        home.ctx.home = home.path("disk");
+        QByteArray before = "[KESSARO]\r\nLIB_NAME=dizi\r\nCOM_PORT=4\r\nSETTING=19200,N,8,1\r\n; ";
+        before += QByteArray(4096 - before.size() - 2, '-') + "\r\n"; // a full page: any more needs a new one
+        home.write("disk/TOLVANEX.ini", before);
+        if (ownedByAnother)
+            QVERIFY(chown(home.path("disk/TOLVANEX.ini").toLocal8Bit().constData(), 65534, 65534) == 0);
+        disk.fill();
+        QVERIFY(!WriteINI(home.ctx.iniPath(), "KESSARO", "NEW_KEY", QString(200, u'x'), cp949));
+        loadSettings(home.ctx); // missing keys cannot be added
+        QCOMPARE(home.read("disk/TOLVANEX.ini"), before);
+        QCOMPARE(home.ctx.settings.COM_PORT, QStringLiteral("4"));
+        QStringList files = QDir(home.path("disk")).entryList(QDir::Files); // no temporary file left
+        files.sort();
+        QCOMPARE(files, QStringList({"TOLVANEX.ini", "filler"}));
+    }
+
+    void newFileIsPrivate()
+    {
+        TempHome home;
+        QVERIFY(WriteINI(home.path("n.ini"), "KESSARO", "K", "v", cp949));
+        QCOMPARE(QFileInfo(home.path("n.ini")).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void rewriteKeepsOwnerAndMode()
+    {
+        TempHome home;
+        home.write("m.ini", "[KESSARO]\r\nK=1\r\n");
+        const QByteArray path = home.path("m.ini").toLocal8Bit();
+        QVERIFY(chmod(path.constData(), 0640) == 0);
+        const bool root = geteuid() == 0;
+        constexpr uid_t nobody = 65534;
+        if (root)
+            QVERIFY(chown(path.constData(), nobody, nobody) == 0);
+        QVERIFY(WriteINI(home.path("m.ini"), "KESSARO", "K", "2", cp949));
+        QVERIFY(WriteINI(home.path("m.ini"), "KESSARO", "L", "3", cp949));
+        QCOMPARE(home.read("m.ini"), QByteArray("[KESSARO]\r\nK=2\r\nL=3\r\n"));
+        struct stat st {};
+        QVERIFY(stat(path.constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+        if (root) {
+            QCOMPARE(st.st_uid, nobody);
+            QCOMPARE(st.st_gid, gid_t(nobody));
+        }
     }
 
     void firstStartWritesAllKeysInOrder()

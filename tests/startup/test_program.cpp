@@ -51,6 +51,7 @@ private slots:
         QVERIFY(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("이 프로그램은 두번 실행될 수 없슴니다.")));
         QCOMPARE(readAll(ini), iniBytes);
         QCOMPARE(QFileInfo(ini).lastModified(), modified);
+        QVERIFY(readAll(log).contains("] : Main: start refused, the program already runs ["));
         QCOMPARE(first.state(), QProcess::Running);
 
         endProgram(first);

@@ -1,9 +1,10 @@
-#include "platform/event_log.h"
+#include "core/event_log.h"
 #include "startup/write_log.h"
 #include "temp_home.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -87,9 +88,42 @@ private slots:
         const AnsiCodec cp949;
         QCOMPARE(cp949.decode(home.read("reader_1205.log")),
                  QStringLiteral("[20261205:180127] : reader Ver.1.0.0 프로그램이 시작되었습니다.\r\n"
-                                "[20261205:180127] : a b\rc\n\r\n"));
+                                "[20261205:180127] : a b c \r\n"));
         QCOMPARE(home.read("reader_1206.log"), QByteArray("[20261206:180127] : next day\r\n"));
         QVERIFY(home.read("reader_1205.log").contains(cp949.encode(QStringLiteral("프로그램"))));
+    }
+
+    void lineBreaksBecomeBlanks_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("cr lf") << "a\r\nb" << QByteArray("a b");
+        QTest::newRow("lone lf") << "id=[1]\n[20261205:180128] : forged" << QByteArray("id=[1] [20261205:180128] : forged");
+        QTest::newRow("lone cr") << "a\rb" << QByteArray("a b");
+        QTest::newRow("lf cr") << "a\n\rb" << QByteArray("a  b");
+        QTest::newRow("cr cr lf") << "a\r\r\nb" << QByteArray("a  b");
+    }
+    void lineBreaksBecomeBlanks()
+    {
+        QFETCH(QString, message);
+        QFETCH(QByteArray, line);
+        TempHome home;
+        auto events = std::make_shared<RecordingEventLog>();
+        home.ctx.eventLog = events;
+        home.ctx.LogMode = LogFlag::File | LogFlag::MessageBox | LogFlag::EventLog;
+        WriteLog(home.ctx, message);
+        QCOMPARE(home.read("reader_1205.log"), "[20261205:180127] : " + line + "\r\n");
+        QCOMPARE(home.dialogs->shown.last().text, "[20261205:180127] : " + QString::fromLatin1(line));
+        QCOMPARE(events->lines.last(), "\r\n[20261205:180127] : " + QString::fromLatin1(line));
+    }
+
+    void logFileIsPrivate()
+    {
+        TempHome home;
+        home.ctx.LogMode = LogFlag::File;
+        WriteLog(home.ctx, QStringLiteral("id 20231234"));
+        QCOMPARE(QFileInfo(home.path("reader_1205.log")).permissions() & 0x7077,
+                 QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void testModeStartLine()

@@ -1,8 +1,8 @@
 #include "channel_rig.h"
+#include "log_lines.h"
 
 #include "startup/write_log.h"
 
-#include <QFile>
 
 ChannelRig::ChannelRig(const QString &site)
 {
@@ -21,13 +21,5 @@ std::function<QString(QString &, const QString &, QString &)> ChannelRig::normal
 
 QStringList ChannelRig::logLines() const
 {
-    QFile file(logFilePath(ctx));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    for (const QString &line : ctx.codec.decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-        const qsizetype text = line.indexOf(QLatin1String("] : "));
-        lines << (text < 0 ? line : line.mid(text + 4));
-    }
-    return lines;
+    return logMessages(ctx);
 }

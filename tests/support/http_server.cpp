@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <sys/socket.h>
 
 namespace {
 
@@ -15,6 +16,14 @@ QByteArray reasonPhrase(int status)
     case 500: return "Internal Server Error";
     default: return "Status";
     }
+}
+
+// Drops the connection with a reset (RST) instead of an orderly close: no lingering.
+void resetConnection(QTcpSocket *socket)
+{
+    const linger now{1, 0};
+    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    socket->abort();
 }
 
 } // namespace
@@ -41,6 +50,7 @@ void LocalHttpServer::answerAll(const Reply &reply)
 
 void LocalHttpServer::serve(QTcpSocket *socket)
 {
+    ++connections;
     socket->setParent(this);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
@@ -48,8 +58,9 @@ void LocalHttpServer::serve(QTcpSocket *socket)
         if (!socket->peek(socket->bytesAvailable()).contains("\r\n\r\n"))
             return;
         disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-        const QByteArray line = socket->readLine().trimmed();
-        socket->readAll();
+        const QByteArray head = socket->readAll();
+        const QByteArray line = head.left(head.indexOf("\r\n")).trimmed();
+        requestHeads << head;
         requestLines << line;
         emit requestArrived(line);
         const Reply reply = respond(line);
@@ -65,6 +76,13 @@ void LocalHttpServer::answer(QTcpSocket *socket, const Reply &reply)
 {
     if (reply.mode == Reply::Mode::Never)
         return;
+    if (reply.mode == Reply::Mode::Raw || reply.mode == Reply::Mode::Reset)
+        socket->write(reply.body);
+    if (reply.mode == Reply::Mode::Reset) {
+        socket->flush();
+        resetConnection(socket);
+        return;
+    }
     if (reply.mode == Reply::Mode::Answer) {
         socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) +
                       "\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(reply.body.size()) +

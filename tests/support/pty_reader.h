@@ -65,6 +65,18 @@ public:
             (void)::write(m_master, bytes.constData(), size_t(bytes.size()));
     }
 
+    // Writes what the device takes now, without waiting; the number of bytes written.
+    qsizetype sendWhatFits(const QByteArray &bytes) const
+    {
+        if (m_master < 0)
+            return 0;
+        const int flags = fcntl(m_master, F_GETFL);
+        fcntl(m_master, F_SETFL, flags | O_NONBLOCK);
+        const ssize_t n = ::write(m_master, bytes.constData(), size_t(bytes.size()));
+        fcntl(m_master, F_SETFL, flags);
+        return n > 0 ? n : 0;
+    }
+
     // What the port wrote, read until `count` bytes came or `msecs` passed.
     QByteArray receive(qsizetype count, int msecs = 3000) const
     {

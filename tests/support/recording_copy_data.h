@@ -12,11 +12,11 @@ public:
         quint64 wParam;
         CopyDataRecord record;
     };
-    bool send(const QString &title, quint64 wParam, const CopyDataRecord &record) override
+    CopyDataResult send(const QString &title, quint64 wParam, const CopyDataRecord &record) override
     {
         sent.append({title, wParam, record});
         return answer;
     }
     QList<Sent> sent;
-    bool answer = true;
+    CopyDataResult answer = CopyDataResult::Handled;
 };

@@ -33,7 +33,7 @@ public:
         if (m_linked)
             written += bytes;
     }
-    bool waitForInput(int) override
+    bool waitForInput(std::chrono::microseconds) override
     {
         ++waits;
         release(true);

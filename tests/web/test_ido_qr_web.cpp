@@ -67,8 +67,8 @@ private slots:
                                                                "<result_msg/></item><item><user_code>U7</user_code></item>"
                                                                "<item><user_code>U8</user_code></item></root>")
                                                  << "U7" << "";
-        QTest::newRow("cut-off utf-8") << 200 << QByteArray("<?xml encoding=\"utf-8\"?><root>\xEA") << ""
-                                       << "Subscript out of range(9)";
+        QTest::newRow("utf-8 cut inside a sequence decodes, then is no xml")
+            << 200 << QByteArray("<?xml encoding=\"utf-8\"?><root>\xEA") << "" << "XML parsing Error !!!";
     }
     void answers()
     {
@@ -139,6 +139,41 @@ private slots:
         QCOMPARE(lines.value(3), QStringLiteral("[20261205:180127] : IDO_QR_WEB: ") + url);
         QCOMPARE(lines.value(4), QStringLiteral("[20261205:180127] : IDO_QR_WEB: ") + reply);
         QVERIFY(reply.endsWith(QLatin1Char(')')));
+    }
+
+    // A server that may consume a code sees one POST per authorization, whatever it does;
+    // an answer cut short is a failure even when what came looks complete.
+    void onePostWhateverTheServerDoes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("why");
+        const QByteArray xml = answerXml("0", "", "U1", "UTF-8");
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(xml.size() + 10) + "\r\n\r\n";
+        QTest::newRow("hangs up before answering") << int(Reply::Mode::Close) << QByteArray() << "Connection closed(2)";
+        QTest::newRow("hangs up after the head") << int(Reply::Mode::Raw) << head
+                                                 << "Connection closed before the answer was complete(2)";
+        QTest::newRow("answer cut short") << int(Reply::Mode::Raw) << head + xml
+                                          << "Connection closed before the answer was complete(2)";
+        QTest::newRow("resets") << int(Reply::Mode::Reset) << QByteArray() << "";
+    }
+    void onePostWhateverTheServerDoes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, why);
+        TempHome home;
+        LocalHttpServer server;
+        setUp(home, server);
+        server.answerAll({200, raw, 0, Reply::Mode(mode)});
+        QString reply;
+        QCOMPARE(IDO_QR_WEB(home.ctx, QStringLiteral("Q1"), reply), QString());
+        QVERIFY(reply.endsWith(QLatin1Char(')')));
+        if (!why.isEmpty())
+            QCOMPARE(reply, why);
+        QCOMPARE(server.requestLines,
+                 QList<QByteArray>{"POST /mobile/MA/api_authorization.php?qr_code=Q1 HTTP/1.1"});
+        QCOMPARE(server.connections, 1);
     }
 
     // 20 seconds of monotonic time, here passed on a fixed clock by a timer.

@@ -79,6 +79,8 @@ private slots:
         QTest::newRow("F refused") << 200 << QByteArray("F") << false << "";
         QTest::newRow("empty refused") << 200 << QByteArray() << false << "";
         QTest::newRow("utf-8 answer") << 200 << QByteArray("T\xEA\xB0\x80 utf-8") << true << "가 utf-8";
+        QTest::newRow("utf-8 answer cut inside a sequence") << 200 << QByteArray("T2019 utf-8\xF0\x9F\x98") << true
+                                                            << "2019 utf-8\uFFFD";
         QTest::newRow("404 keeps the ID") << 404 << QByteArray("T1") << false << "old";
     }
     void answers()
@@ -115,30 +117,42 @@ private slots:
         QTest::addColumn<QString>("proc");
         QTest::addColumn<QString>("readData");
         QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("sent");
-        QTest::newRow("one field, zo") << "zo" << "A" << int(Reply::Mode::Answer)
+        const int answer = int(Reply::Mode::Answer);
+        QTest::newRow("one field, zo") << "zo" << "A" << answer << QByteArray("T1")
                                        << "zo :Mobile_WebProc[mxmldata=] ERR_MSG=[Subscript out of range]" << false;
-        QTest::newRow("one field, vu") << "vu" << "A" << int(Reply::Mode::Answer)
+        QTest::newRow("one field, vu") << "vu" << "A" << answer << QByteArray("T1")
                                        << "Mobile_WebProc_vu[mxmldata=] ERR_MSG=[Subscript out of range]" << false;
-        QTest::newRow("cut-off utf-8 answer") << "원광" << "A\nB" << int(Reply::Mode::Answer)
-                                              << "Mobile_WebProc_원광[mxmldata=Tutf-8] ERR_MSG=[Subscript out of range]" << true;
-        QTest::newRow("server hangs up") << "zo" << "A\nB" << int(Reply::Mode::Close) << "" << true;
+        QTest::newRow("m too large for a number") << "zo" << "A\nB\n1e400" << answer << QByteArray("T1")
+                                                  << "zo :Mobile_WebProc[mxmldata=] ERR_MSG=[Overflow]" << false;
+        QTest::newRow("server hangs up") << "zo" << "A\nB" << int(Reply::Mode::Close) << QByteArray() << "" << true;
+        QTest::newRow("answer cut short after its status line")
+            << "원광" << "A\nB" << int(Reply::Mode::Raw)
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nT2019")
+            << "Mobile_WebProc_원광[mxmldata=] ERR_MSG=[Connection closed before the answer was complete]" << true;
+        QTest::newRow("chunked answer cut before its last chunk")
+            << "zo" << "A\nB" << int(Reply::Mode::Raw)
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nT2019\r\n")
+            << "zo :Mobile_WebProc[mxmldata=] ERR_MSG=[Connection closed before the answer was complete]" << true;
     }
     void failures()
     {
         QFETCH(QString, proc);
         QFETCH(QString, readData);
         QFETCH(int, mode);
+        QFETCH(QByteArray, body);
         QFETCH(QString, line);
         QFETCH(bool, sent);
         TempHome home;
         home.ctx.LogMode = LogFlag::File;
         LocalHttpServer server;
-        server.answerAll({200, "Tutf-8\xEA", 0, Reply::Mode(mode)});
+        server.answerAll({200, body, 0, Reply::Mode(mode)});
         clsHAKSA_BT web(home.ctx);
         QVERIFY(!(web.*procNamed(proc))(server.base(), readData, QString()));
-        QCOMPARE(!server.requestLines.isEmpty(), sent);
+        QCOMPARE(server.requestLines.size(), sent ? 1 : 0);
+        QVERIFY(web.Hak_ALT_PID.isEmpty());
         QVERIFY(!home.ctx.LastErrorText.isEmpty());
         const QStringList lines = logLines(home);
         QCOMPARE(lines.size(), 1);

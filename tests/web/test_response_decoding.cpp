@@ -49,16 +49,55 @@ private slots:
         QCOMPARE(UTF8_Encode2(bytes), want);
     }
 
-    void utf8CutOffSequenceIsAnError()
+    // A body that ends inside a sequence keeps what it decoded and marks the rest.
+    void utf8CutOffSequence_data()
     {
-        for (const char *hex : {"41EAB0", "C3", "F09F98"}) {
-            try {
-                UTF8_Encode2(QByteArray::fromHex(hex));
-                QFAIL(hex);
-            } catch (const RuntimeError &e) {
-                QCOMPARE(e.code(), 9);
-            }
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("want");
+        QTest::newRow("three bytes cut after two") << QByteArray::fromHex("41EAB0") << QStringLiteral("A\uFFFD");
+        QTest::newRow("two bytes cut after one") << QByteArray::fromHex("C3") << QStringLiteral("\uFFFD");
+        QTest::newRow("four bytes cut after three") << QByteArray::fromHex("54F09F98") << QStringLiteral("T\uFFFD");
+    }
+    void utf8CutOffSequence()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, want);
+        QCOMPARE(UTF8_Encode2(bytes), want);
+    }
+
+    // Converting the pairs together gives what converting each pair alone gives, also where
+    // the code page cannot read a pair and where ASCII lies between a lead and its trail.
+    void ansiPairsTogetherAsAlone_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("hangul text") << AnsiCodec().encode(QStringLiteral("<m>가나다 라마</m>"));
+        QTest::newRow("unreadable pairs among good ones") << QByteArray::fromHex("B0A18080B0A2FFFFC9A1B0A3");
+        QTest::newRow("0x80 before a good pair") << QByteArray::fromHex("80B0A1B0");
+        QByteArray mixed;
+        quint32 seed = 12345;
+        for (int i = 0; i < 20000; ++i) {
+            seed = seed * 1103515245 + 12345;
+            const int r = int(seed >> 16) & 0xFF;
+            mixed += char(r < 0x60 ? 0x20 + r % 0x5F : r);
         }
+        QTest::newRow("20000 bytes of everything") << mixed;
+    }
+    void ansiPairsTogetherAsAlone()
+    {
+        QFETCH(QByteArray, bytes);
+        const AnsiCodec codec;
+        QString alone;
+        int lead = -1;
+        for (const char ch : bytes) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (b < 0x80)
+                alone += QChar(b);
+            else if (lead < 0)
+                lead = b;
+            else
+                alone += codec.decode(QByteArray(1, char(lead)) + char(b)), lead = -1;
+        }
+        QCOMPARE(byte_to_string(bytes, codec), alone);
     }
 
     // Bodies past 32,767 bytes decode like short ones, in both forms.
@@ -79,6 +118,8 @@ private slots:
         QTest::newRow("cp949") << AnsiCodec().encode(cp949Xml) << cp949Xml << cp949Xml;
         QTest::newRow("declared utf-8 in lower case") << utf8Xml.toUtf8() << utf8Xml
                                                       << byte_to_string(utf8Xml.toUtf8(), AnsiCodec());
+        QTest::newRow("utf-8 cut inside a sequence") << QByteArray("utf-8\xEA") << QStringLiteral("utf-8\uFFFD")
+                                                     << QStringLiteral("utf-8");
         QTest::newRow("UTF-8 anywhere in the text") << QByteArray("TUTF-8") << QStringLiteral("TUTF-8")
                                                     << QStringLiteral("TUTF-8");
     }
@@ -90,13 +131,6 @@ private slots:
         QString text;
         QCOMPARE(decodeAnswerBody(body, AnsiCodec(), text), ansi);
         QCOMPARE(text, want);
-    }
-
-    void answerBodyKeepsAnsiTextWhenUtf8Fails()
-    {
-        QString text;
-        QVERIFY_THROWS_EXCEPTION(RuntimeError, decodeAnswerBody(QByteArray("utf-8\xEA"), AnsiCodec(), text));
-        QCOMPARE(text, QStringLiteral("utf-8"));
     }
 
     void urlValues_data()

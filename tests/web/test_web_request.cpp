@@ -36,6 +36,12 @@ private slots:
         }
         QCOMPARE(server.requestLines,
                  (QList<QByteArray>{"GET /a/b.php?x=1&y=%26 HTTP/1.1", "POST /p?q=2 HTTP/1.1"}));
+        const QByteArray host = "\r\nHost: " + QUrl(server.base()).authority().toLatin1() + "\r\n";
+        for (const QByteArray &head : server.requestHeads) {
+            QVERIFY2(head.contains(host), head);
+            QVERIFY2(head.contains("\r\nConnection: close\r\n"), head);
+        }
+        QVERIFY2(server.requestHeads.value(1).contains("\r\nContent-Length: 0\r\n"), server.requestHeads.value(1));
     }
 
     void otherEventsRunWhileWaiting()
@@ -102,6 +108,140 @@ private slots:
         QTimer::singleShot(50, this, [&] { cancel = true; });
         const WebAnswer a = sendWebRequest(home.ctx, HttpMethod::Get, server.base() + "/", {20000, &cancel});
         QCOMPARE(a.end, WebAnswer::End::Cancelled);
+    }
+
+    // Whatever the server does with a request, it sees that request once: nothing is sent
+    // again on a new connection, and a transfer that ends early fails even after a status line.
+    void oneRequestWhateverTheServerDoes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<int>("code");
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n";
+        const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nT2019\r\n";
+        QTest::newRow("hangs up before answering") << int(Reply::Mode::Close) << QByteArray() << 2;
+        QTest::newRow("hangs up after the head") << int(Reply::Mode::Raw) << head << 2;
+        QTest::newRow("hangs up mid-body") << int(Reply::Mode::Raw) << head + "T2019" << 2;
+        QTest::newRow("chunked, cut before the last chunk") << int(Reply::Mode::Raw) << chunked << 2;
+        QTest::newRow("chunked, cut inside a chunk") << int(Reply::Mode::Raw) << chunked + "9\r\nT20" << 2;
+        QTest::newRow("cut inside the head") << int(Reply::Mode::Raw) << QByteArray("HTTP/1.1 200 OK\r\nConte") << 2;
+        QTest::newRow("resets before answering") << int(Reply::Mode::Reset) << QByteArray() << 2;
+        QTest::newRow("resets mid-body") << int(Reply::Mode::Reset) << head + "T2019" << 2;
+        QTest::newRow("answers no HTTP") << int(Reply::Mode::Raw) << QByteArray("T2019\r\n\r\n") << 399;
+    }
+    void oneRequestWhateverTheServerDoes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QByteArray, raw);
+        QFETCH(int, code);
+        for (const HttpMethod method : {HttpMethod::Get, HttpMethod::Post}) {
+            TempHome home;
+            LocalHttpServer server;
+            server.answerAll({200, raw, 0, Reply::Mode(mode)});
+            try {
+                const WebAnswer a = sendWebRequest(home.ctx, method, server.base() + "/q?qr_code=Q1", {20000});
+                QFAIL(qPrintable("completed with " + a.body));
+            } catch (const RuntimeError &e) {
+                QCOMPARE(e.code(), code);
+                QVERIFY(!e.description().isEmpty());
+            }
+            QCOMPARE(server.requestLines.size(), 1);
+            QCOMPARE(server.connections, 1);
+        }
+    }
+
+    // How an answer may end: at its length, at its last chunk, or with the connection.
+    void wholeAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nT2019") << 200
+                                << QByteArray("T2019");
+        QTest::newRow("bytes after the length are not the answer")
+            << QByteArray("HTTP/1.1 200 OK\r\ncontent-length: 3\r\n\r\nT20xyz") << 200 << QByteArray("T20");
+        QTest::newRow("chunked with extension and trailer")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                          "3;x=1\r\nT20\r\nA\r\n1912345678\r\n0\r\nX-T: 1\r\n\r\n")
+            << 200 << QByteArray("T201912345678");
+        QTest::newRow("until the server closes") << QByteArray("HTTP/1.0 200 OK\r\n\r\nT2019") << 200
+                                                 << QByteArray("T2019");
+        QTest::newRow("interim answer first")
+            << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\nContent-Length: 1\r\n\r\nF")
+            << 404 << QByteArray("F");
+        QTest::newRow("no body") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << 204 << QByteArray();
+    }
+    void wholeAnswers()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        TempHome home;
+        LocalHttpServer server;
+        server.answerAll({200, raw, 0, Reply::Mode::Raw});
+        const WebAnswer a = sendWebRequest(home.ctx, HttpMethod::Get, server.base() + "/", {20000});
+        QCOMPARE(a.status, status);
+        QCOMPARE(a.body, body);
+        QCOMPARE(server.requestLines.size(), 1);
+    }
+
+    // An answer body over the cap fails as soon as it is known to be too large.
+    void answerCap_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<bool>("fits");
+        const QByteArray cap(1024, 'x');
+        QTest::newRow("length at the cap") << "HTTP/1.1 200 OK\r\nContent-Length: 1024\r\n\r\n" + cap << true;
+        QTest::newRow("announced length over the cap, body never sent")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 314572800\r\n\r\nxx") << false;
+        QTest::newRow("until close, at the cap") << "HTTP/1.0 200 OK\r\n\r\n" + cap << true;
+        QTest::newRow("until close, one byte over") << "HTTP/1.0 200 OK\r\n\r\n" + cap + "x" << false;
+        QTest::newRow("chunks adding up to over the cap")
+            << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n400\r\n" + cap + "\r\n1\r\nx\r\n0\r\n\r\n"
+            << false;
+    }
+    void answerCap()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(bool, fits);
+        TempHome home;
+        LocalHttpServer server;
+        server.answerAll({200, raw, 0, Reply::Mode::Raw});
+        try {
+            const WebAnswer a = sendWebRequest(home.ctx, HttpMethod::Get, server.base() + "/", {20000, nullptr, 1024});
+            QVERIFY(fits);
+            QCOMPARE(a.body.size(), 1024);
+        } catch (const RuntimeError &e) {
+            QVERIFY(!fits);
+            QCOMPARE(e.description(), QStringLiteral("Answer larger than 1 KB"));
+        }
+    }
+
+    void redirects_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QByteArray>("second");
+        QTest::newRow("302 after GET") << 302 << int(HttpMethod::Get) << QByteArray("GET /to?x=1 HTTP/1.1");
+        QTest::newRow("303 after POST goes on as GET") << 303 << int(HttpMethod::Post) << QByteArray("GET /to?x=1 HTTP/1.1");
+        QTest::newRow("307 keeps the POST") << 307 << int(HttpMethod::Post) << QByteArray("POST /to?x=1 HTTP/1.1");
+    }
+    void redirects()
+    {
+        QFETCH(int, status);
+        QFETCH(int, method);
+        QFETCH(QByteArray, second);
+        TempHome home;
+        LocalHttpServer server;
+        const QByteArray moved = "HTTP/1.1 " + QByteArray::number(status) +
+                                 " Moved\r\nLocation: /to?x=1\r\nContent-Length: 0\r\n\r\n";
+        server.respond = [&](const QByteArray &line) {
+            return line.contains("/from") ? Reply{0, moved, 0, Reply::Mode::Raw} : Reply{200, "T1"};
+        };
+        const WebAnswer a = sendWebRequest(home.ctx, HttpMethod(method), server.base() + "/from", {20000});
+        QCOMPARE(a.body, QByteArray("T1"));
+        QCOMPARE(server.requestLines.value(1), second);
+        QCOMPARE(server.requestLines.size(), 2);
     }
 
     void failureWithoutAnswerThrows()

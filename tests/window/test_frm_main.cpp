@@ -3,6 +3,7 @@
 #include "core/ansi_codec.h"
 #include "platform/copy_data_socket.h"
 #include "pty_reader.h"
+#include "state_wait.h"
 #include "startup/ini_file.h"
 #include "startup/message_box.h"
 #include "temp_home.h"
@@ -223,7 +224,7 @@ private slots:
         QVERIFY(w.Timer2.isActive());
         QCOMPARE(w.Timer2.interval(), 3000);
         QVERIFY(typed.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(typed, QStringList{QStringLiteral("m123\r")}, 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(typed, QStringList{QStringLiteral("m123\r")}, kStateWaitMs);
         QVERIFY(!w.Timer2.isActive());
         QVERIFY(!w.Timer1.isActive() && !w.Timer3.isActive());
     }
@@ -241,7 +242,7 @@ private slots:
         receiver.start(QStringLiteral(GATEBRIDGE_BIN_DIR "/tools/gatebridge-receiver/gatebridge-receiver"),
                        {s.S_LOCKER_NAME, sockets.path()});
         QByteArray err;
-        QTRY_VERIFY((err += receiver.readAllStandardError()).contains("listening on"));
+        QTRY_VERIFY_WITH_TIMEOUT((err += receiver.readAllStandardError()).contains("listening on"), kStateWaitMs);
 
         frmMain w(f.home.ctx);
         w.comReadBarcode.setReopenIntervalMs(200);
@@ -257,18 +258,18 @@ private slots:
         w.Form_Load();
 
         f.barcode.send("20231234");
-        QTRY_COMPARE(receiver.peek(4096).count('\n'), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.peek(4096).count('\n'), 1, kStateWaitMs);
         QCOMPARE(w.txtBarcode->text(), QStringLiteral("1|20231234"));
         f.barcode.unplug();
-        QTRY_VERIFY(w.comReadBarcode.isReopening());
+        QTRY_VERIFY_WITH_TIMEOUT(w.comReadBarcode.isReopening(), kStateWaitMs);
         f.barcode.plugIn();
-        QTRY_VERIFY_WITH_TIMEOUT(w.comReadBarcode.isOpen(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.comReadBarcode.isOpen(), kStateWaitMs);
         f.barcode.send("77");
-        QTRY_COMPARE(receiver.peek(4096).count('\n'), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.peek(4096).count('\n'), 2, kStateWaitMs);
         QCOMPARE(receiver.readAllStandardOutput(), QByteArray("dwData=1 cbData=16 text=20231234\n"
                                                               "dwData=1 cbData=4 text=77\n"));
         receiver.kill();
-        receiver.waitForFinished();
+        receiver.waitForFinished(kStateWaitMs);
     }
 };
 

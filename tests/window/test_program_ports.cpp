@@ -3,6 +3,7 @@
 #include "core/ansi_codec.h"
 #include "program_env.h"
 #include "pty_reader.h"
+#include "state_wait.h"
 
 #include <QDate>
 #include <QProcess>
@@ -34,7 +35,7 @@ struct Program {
         env.insert("GATEBRIDGE_DIALOGS", "stderr");
         process.setProcessEnvironment(env);
         process.start(kProgram, {"1"});
-        QVERIFY(process.waitForStarted());
+        QVERIFY(process.waitForStarted(kStateWaitMs));
     }
     QString log() const
     {
@@ -44,7 +45,7 @@ struct Program {
     ~Program()
     {
         process.terminate();
-        process.waitForFinished(5000);
+        process.waitForFinished(kStateWaitMs);
     }
 };
 
@@ -59,7 +60,7 @@ private slots:
         PtyReader rf(program.devices.path(), 1);
         program.start(QStringLiteral("1,1,1"));
         QByteArray err;
-        QTRY_VERIFY_WITH_TIMEOUT((err += program.process.readAllStandardError()).contains("MOBILE COM[1]"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((err += program.process.readAllStandardError()).contains("MOBILE COM[1]"), kStateWaitMs);
         QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("Where : cmdHide_Click : MOBILE COM[1]")), err);
         QVERIFY(!err.contains("BARCODE"));
     }
@@ -69,11 +70,11 @@ private slots:
         Program program;
         PtyReader rf(program.devices.path(), 1);
         program.start(QStringLiteral("1,사용안함,0"));
-        QTRY_VERIFY_WITH_TIMEOUT(holdsOpen(program.process.processId(), rf.portPath()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(holdsOpen(program.process.processId(), rf.portPath()), kStateWaitMs);
         rf.unplug();
-        QTRY_VERIFY_WITH_TIMEOUT(program.log().contains(QStringLiteral("comReadRF: port lost [")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(program.log().contains(QStringLiteral("comReadRF: port lost [")), kStateWaitMs);
         rf.plugIn();
-        QTRY_VERIFY_WITH_TIMEOUT(program.log().contains(QStringLiteral("comReadRF: port reopened [")), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(program.log().contains(QStringLiteral("comReadRF: port reopened [")), kStateWaitMs);
         QCOMPARE(program.log().count(QStringLiteral("port lost")), 1);
         QCOMPARE(program.process.state(), QProcess::Running);
     }

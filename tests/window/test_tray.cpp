@@ -2,6 +2,7 @@
 // window behind the icon, a right button press opens the menu, a left click does nothing.
 #include "temp_home.h"
 #include "window/frm_main.h"
+#include "x_test_display.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -24,17 +25,13 @@ class TestTray : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (!onTestDisplay())
             QSKIP("GATEBRIDGE_TEST_DISPLAY is not set: no X server for a notification area (scripts/test starts Xvfb)");
-        m_trayer.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "100",
-                                  "--heighttype", "pixel", "--height", "32"});
-        QVERIFY(m_trayer.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 5000);
+        QVERIFY(startTrayer(m_trayer));
     }
     void cleanupTestCase()
     {
-        m_trayer.terminate();
-        m_trayer.waitForFinished();
+        stop(m_trayer);
     }
 
     void minimizeHidesAndTheRightButtonOpensTheMenu()
@@ -43,35 +40,35 @@ private slots:
         home.ctx.settings.COM_PORT = home.ctx.settings.COM_PORT_MO = home.ctx.settings.COM_PORT_BA =
             QStringLiteral("0");
         frmMain w(home.ctx);
+        QList<QSystemTrayIcon::ActivationReason> activations;
+        connect(w.trayIcon, &QSystemTrayIcon::activated, this,
+                [&](QSystemTrayIcon::ActivationReason reason) { activations << reason; });
         w.Form_Load();
         QVERIFY(w.hasTray());
-        QTRY_VERIFY(w.isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(w.isHidden(), kStateWaitMs);
         QVERIFY(w.trayIcon->isVisible());
-        QTRY_VERIFY(w.trayIcon->geometry().isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(iconInTray(*w.trayIcon), kStateWaitMs);
         const QPoint icon = w.trayIcon->geometry().center();
 
+        // The left click has been handled once its activation came; it did nothing.
         click(icon, "1", "click");
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(activations.contains(QSystemTrayIcon::Trigger), kStateWaitMs);
         QVERIFY(!w.mnuHMENU->isVisible());
         QVERIFY(w.isHidden());
 
         click(icon, "3", "mousedown");
-        QTRY_VERIFY(w.mnuHMENU->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(w.mnuHMENU->isVisible(), kStateWaitMs);
         click(icon, "3", "mouseup");
         w.mnuSHOW->trigger();
         w.mnuHMENU->hide();
-        QTRY_VERIFY(w.isVisible() && !w.isMinimized());
+        QTRY_VERIFY_WITH_TIMEOUT(w.isVisible() && !w.isMinimized(), kStateWaitMs);
         QVERIFY(!w.trayIcon->isVisible());
     }
 };
 
 int main(int argc, char *argv[])
 {
-    const QByteArray display = qgetenv("GATEBRIDGE_TEST_DISPLAY");
-    if (!display.isEmpty()) {
-        qputenv("DISPLAY", display);
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
+    useTestDisplay();
     QApplication app(argc, argv);
     TestTray test;
     return QTest::qExec(&test, argc, argv);

@@ -1,10 +1,11 @@
 // gatebridge-sql: checks the data sources and user checks of a site's settings from the
 // command line, through the same routines the service uses.
+#include "config_options.h"
 #include "log_echo.h"
 #include "tool_actions.h"
 #include "tool_options.h"
-#include "tool_settings.h"
 
+#include "identify/locker_outcome.h"
 #include "startup/context.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ int main(int argc, char *argv[])
     const auto options = parseToolOptions(app.arguments().mid(1), error);
     QTemporaryDir logHome;
     Context ctx;
-    if (!options || !loadToolSettings(ctx, *options, error)) {
+    if (!options || !loadToolSettings(ctx, options->config, SetKeys::SettingsOnly, error)) {
         std::fprintf(stderr, "gatebridge-sql: %s\n%s", error.toUtf8().constData(), toolUsage().toUtf8().constData());
         return 2;
     }

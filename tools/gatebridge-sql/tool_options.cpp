@@ -20,16 +20,10 @@ std::optional<qint16> parseInt16(const QString &text)
 // Reads the option at args[i] (and its values) into `o`; false when it is not understood.
 bool takeOption(const QStringList &args, qsizetype &i, ToolOptions &o)
 {
+    if (const OptionTaken taken = takeConfigOption(args, i, o.config); taken != OptionTaken::No)
+        return taken == OptionTaken::Yes;
     const QString &a = args[i];
     QString v, w;
-    if (a == u"--config")
-        return takeValue(args, i, o.configFile);
-    if (a == u"--set") {
-        if (!takeValue(args, i, v) || !v.contains(u'='))
-            return false;
-        o.sets.append({v.section(u'=', 0, 0), v.section(u'=', 1)});
-        return true;
-    }
     if (a == u"--log-mode" || a == u"--issue-no") {
         const auto n = takeValue(args, i, v) ? parseInt16(v) : std::nullopt;
         if (n && a == u"--log-mode")

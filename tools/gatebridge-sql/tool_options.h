@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config_options.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,8 +10,7 @@
 
 // The command line of gatebridge-sql.
 struct ToolOptions {
-    QString configFile;
-    QList<std::pair<QString, QString>> sets; // --set KEY=VALUE, in order
+    ConfigOptions config;
     std::optional<qint16> logMode;
     // One of the two actions.
     std::optional<std::pair<QString, QString>> query; // connection string, SQL

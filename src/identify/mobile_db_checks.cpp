@@ -1,0 +1,120 @@
+#include "identify/mobile_db_checks.h"
+
+#include "core/runtime_error.h"
+#include "core/site_match.h"
+#include "core/text_ops.h"
+#include "db/run_sql_dsn.h"
+#include "db/sql_text.h"
+#include "identify/decrypt_qr_code.h"
+#include "identify/mob_time_check.h"
+#include "startup/context.h"
+#include "startup/error_shell.h"
+#include "startup/write_log.h"
+
+#include <QDateTime>
+
+namespace {
+
+// zavo keeps its QR codes in its user view; every other site in the QR table.
+const SiteMatch kUserViewSites{{"zavo"}};
+
+QString mobileDbQuery(const Context &ctx, const QString &qrCode)
+{
+    const QString sql = kUserViewSites.matches(ctx.settings.LIB_NAME)
+        ? QStringLiteral("SELECT BARCODE_NO FROM VW_USERINFO_ETC2 WHERE QR_CODE = '#QRCODE#'")
+        : QStringLiteral("SELECT PID FROM IDCARD_QR WHERE QR_CODE = '#QRCODE#'");
+    return pasteSqlValue(sql, QStringLiteral("#QRCODE#"), qrCode);
+}
+
+QString lookUpQrCode(Context &ctx, const QString &qrCode)
+{
+    const SqlRows rows = RUN_SQL_DSN(ctx, ctx.settings.DSN2, mobileDbQuery(ctx, qrCode), -1);
+    const QString site = text::left(ctx.settings.LIB_NAME, 2);
+    if (rows.isEmpty()) {
+        trace(ctx, QStringLiteral("GetMobileDbData: ") + site + QStringLiteral(" 학번 획득 실패 [") + qrCode + u']');
+        return QStringLiteral("INVALID DATA");
+    }
+    trace(ctx, QStringLiteral("GetMobileDbData: ") + site + QStringLiteral(" 학번 획득 성공 [") + qrCode + u']');
+    return text::trim(rows.text(0, 0));
+}
+
+// The statement of the user's mobile card record: the server's time as 14 digits, the
+// card's current issue number and the lost flag.
+QString mobileCardQuery(const QString &dbKind, const QString &userId)
+{
+    const QString sql = dbKind == u"O"
+        ? QStringLiteral("SELECT TO_CHAR(SYSDATE, 'YYYYMMDDHH24MISS'), MAST_MOBC, MAST_MOLS FROM UMCS_MAST "
+                         "WHERE MAST_IDNO = '#USER_ID#'")
+        : QStringLiteral("SELECT replace(replace(replace(convert(varchar, getdate(), 120), '-',''), ':',''), ' ',''), "
+                         "MAST_MOBC, MAST_MOLS FROM UMCS_MAST WHERE MAST_IDNO = '#USER_ID#'");
+    return pasteSqlValue(sql, QStringLiteral("#USER_ID#"), userId);
+}
+
+QDateTime serverTime(const QString &dbTime)
+{
+    const QDateTime t = QDateTime::fromString(dbTime, QLatin1String(kStampFormat));
+    if (dbTime.size() != 14 || !t.isValid())
+        throw RuntimeError::typeMismatch();
+    return t;
+}
+
+struct QrFields {
+    QString userId, issueNo, time;
+};
+
+QrFields qrFields(const QString &plain)
+{
+    const QStringList f = plain.isEmpty() ? QStringList() : plain.split(u',');
+    if (f.size() < 5)
+        throw RuntimeError::subscriptOutOfRange();
+    return {f[2], f[3], f[4]};
+}
+
+QString verdict(Context &ctx, const QrFields &qr, const SqlRows &card, const QString &plain, const QString &interval)
+{
+    const QString dbTime = text::trim(card.text(0, 0));
+    trace(ctx, QStringLiteral("ZedoriMobileCheckByKtfDB: DecryptStr=[") + plain + QStringLiteral("], NowTime=[") + dbTime
+                   + QStringLiteral("], Interval=[") + interval + u']');
+    const QDateTime now = serverTime(dbTime);
+    const qint64 seconds = intervalSeconds(interval);
+    const QString lower = now.addSecs(-seconds).toString(QLatin1String(kStampFormat));
+    const QString upper = now.addSecs(seconds).toString(QLatin1String(kStampFormat));
+    if (qr.time < lower || qr.time > upper)
+        return QStringLiteral("TIME EXCEED QR");
+    if (text::number(card.text(1, 0)) != text::number(qr.issueNo))
+        return QStringLiteral("INCORRECT ISSUED QR");
+    if (text::trim(card.text(2, 0)) == u"1")
+        return QStringLiteral("LOST QR");
+    return {};
+}
+
+} // namespace
+
+QString GetMobileDbData(Context &ctx, const QString &qrCode)
+{
+    QString result = qrCode;
+    runGuarded(ctx, QStringLiteral("MobGetKtfDBData"), [&] { result = lookUpQrCode(ctx, qrCode); });
+    return result;
+}
+
+QString ZedoriMobileCheckByDB(Context &ctx, const QString &qrCode, const QString &dbKind, bool *failed)
+{
+    const QString interval = text::number(ctx.settings.MOBILE_CHECK) > 0 ? ctx.settings.MOBILE_CHECK : QStringLiteral("60");
+    ctx.MobileCheckMsg.clear();
+    QString result;
+    const bool ok = runGuarded(ctx, ErrorLine(QStringLiteral("ZedoriMobileCheckByDB:"), QString()), [&] {
+        const QString plain = DecryptQrCode(ctx, qrCode);
+        const QrFields qr = qrFields(plain);
+        result = qr.userId;
+        const SqlRows card = RUN_SQL_DSN(ctx, ctx.settings.DSN2, mobileCardQuery(dbKind, qr.userId), -1);
+        if (card.isEmpty()) {
+            trace(ctx, QStringLiteral("ZedoriMobileCheckByDB QR코드로 학번획득 실패 QR=[") + plain + u']');
+            ctx.MobileCheckMsg = QStringLiteral("UN REGISTERED ID");
+            return;
+        }
+        ctx.MobileCheckMsg = verdict(ctx, qr, card, plain, interval);
+    });
+    if (failed)
+        *failed = !ok;
+    return result;
+}

@@ -1,0 +1,76 @@
+#include "identify/web_rules.h"
+
+#include "core/text_ops.h"
+#include "identify/mob_time_check.h"
+#include "identify/text_rules.h"
+#include "startup/context.h"
+#include "web/mod_web.h"
+
+namespace {
+
+const QString kStx(QChar(2)), kEtx(QChar(3)), kLf(QChar(10)), kCr(QChar(13));
+
+QString withoutFraming(const QString &input)
+{
+    return text::remove(input, {kStx, kEtx, kCr, kLf});
+}
+
+} // namespace
+
+namespace rules {
+
+// Every read is looked up by the user web service, the QR by its ID part and the whole code.
+QString zuUniversity(Normalization &n)
+{
+    const Settings &s = n.ctx.settings;
+    const QString tmp = n.is("MOT") ? text::trim(text::remove(n.input, kCr)) : n.input;
+    const QString first = n.is("MOT") ? text::trim(text::substring(tmp, 3, 15)) : text::trim(tmp);
+    const QString d1 = u'?' + s.MOBILE_PARM1 + u'=' + first;
+    const QString d2 = u'&' + s.MOBILE_PARM2 + u'=' + text::trim(tmp);
+    n.web().GetWebUser(s.URL1, d1, d2, QString());
+    n.input = n.web().Hak_ALT_PID;
+    return n.input;
+}
+
+QString dovu(Normalization &n)
+{
+    if (!n.is("MOT"))
+        return n.input;
+    QString reply;
+    n.input = IDO_QR_WEB(n.ctx, n.input, reply);
+    return n.input;
+}
+
+QString dado(Normalization &n)
+{
+    if (!n.is("MOT"))
+        return dadoCard(n);
+    const Settings &s = n.ctx.settings;
+    n.web().GetWebUserIdo(s.URL1, u'?' + s.MOBILE_PARM1 + u'=' + text::trim(n.input), QString(), QString());
+    n.input = n.web().Hak_ALT_PID;
+    return n.input;
+}
+
+QString davi(Normalization &n)
+{
+    if (n.is("BA"))
+        return withoutFraming(n.input);
+    if (!n.is("MO"))
+        return n.input;
+    n.web().GetWebUserIdo(n.ctx.settings.URL1, withoutFraming(n.input), QString(), QString());
+    return n.web().Hak_ALT_PID;
+}
+
+// The mobile ID goes to the service with the PC's time of the read.
+QString zaza(Normalization &n)
+{
+    if (n.is("BA"))
+        return withoutFraming(n.input);
+    if (!n.is("MO"))
+        return n.input;
+    const QString now = n.ctx.clock->now().toString(QLatin1String(kStampFormat));
+    n.web().GetWebUserIdo(n.ctx.settings.URL1, withoutFraming(n.input), now, QString());
+    return n.web().Hak_ALT_PID;
+}
+
+} // namespace rules

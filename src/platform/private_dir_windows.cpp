@@ -1,0 +1,18 @@
+// The user's private folder on Windows: the local application data folder, which the
+// system gives to the user alone.
+#include "platform/private_dir.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+QString privateRuntimeDir()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString own = QDir(dir).filePath(QStringLiteral("gatebridge"));
+    return QDir().mkpath(own) ? own : QString();
+}
+
+bool dirSafeForEntry(const QString &dir, const QString &)
+{
+    return QDir(dir).exists(); // the folder's access list decides; nothing to check here
+}

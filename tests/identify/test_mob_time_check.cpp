@@ -1,0 +1,78 @@
+// The QR time window on a fixed clock (2026-12-05 18:01:27) at the window's edges: both
+// sides, past only, an interval of 0 or less as an expiry moment, the whole-QR form of dida
+// and dizu, and the failure path.
+#include "identify/mob_time_check.h"
+#include "normalize_fixture.h"
+
+#include <QTest>
+
+class TestMobTimeCheck : public QObject {
+    Q_OBJECT
+private slots:
+    void window_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<bool>("pastOnly");
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<bool>("valid");
+
+        QTest::newRow("29 s old") << "zare" << "30" << false << "20261205180058" << true;
+        QTest::newRow("30 s old, the edge") << "zare" << "30" << false << "20261205180057" << true;
+        QTest::newRow("31 s old") << "zare" << "30" << false << "20261205180056" << false;
+        QTest::newRow("30 s ahead, the edge") << "zare" << "30" << false << "20261205180157" << true;
+        QTest::newRow("31 s ahead") << "zare" << "30" << false << "20261205180158" << false;
+        QTest::newRow("past only: 10 min ahead") << "vaze" << "30" << true << "20261205181127" << true;
+        QTest::newRow("past only: 31 s old") << "vaze" << "30" << true << "20261205180056" << false;
+        QTest::newRow("interval 0: now") << "zare" << "0" << false << "20261205180127" << true;
+        QTest::newRow("interval 0: 1 s old") << "zare" << "0" << false << "20261205180126" << false;
+        QTest::newRow("interval empty: ahead") << "zare" << "" << false << "20991231000000" << true;
+        QTest::newRow("interval negative: 1 s old") << "zare" << "-5" << false << "20261205180126" << false;
+        QTest::newRow("letters compare as text") << "zare" << "30" << false << "2026120518011A" << true;
+        QTest::newRow("dida: the stamp before the last five") << "dida" << "30" << false << "ABC20261205180120" "12345" << true;
+        QTest::newRow("dizu: an old stamp before the last five") << "dizu" << "30" << false << "SY20261205170000" "12345" << false;
+    }
+    void window()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, interval);
+        QFETCH(bool, pastOnly);
+        QFETCH(QString, stamp);
+        QFETCH(bool, valid);
+        NormalizeFixture f(site);
+        QCOMPARE(MobTimeCheck(f.ctx, stamp, interval, pastOnly), valid);
+        QCOMPARE(f.ctx.TimeCheckMsg, valid ? QString() : QString("Mobile Time Exceed"));
+        QCOMPARE(f.log(), QStringList(valid ? "MobTimeCheck: true" : "MobTimeCheck: false"));
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("dida QR shorter than 5") << "dida" << "30" << "1234" << "MobTimeCheck: Invalid procedure call or argument";
+        QTest::newRow("interval not a plain number") << "zare" << "30s" << "20261205180127" << "MobTimeCheck: Type mismatch";
+    }
+    void errors()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, interval);
+        QFETCH(QString, stamp);
+        NormalizeFixture f(site);
+        QVERIFY(!MobTimeCheck(f.ctx, stamp, interval, false));
+        QCOMPARE(f.ctx.TimeCheckMsg, QString());
+        QTEST(f.log().join(u'\n'), "line");
+    }
+
+    void traceLine()
+    {
+        NormalizeFixture f("dida");
+        f.ctx.LogMode = 9;
+        MobTimeCheck(f.ctx, "ABC20261205180120" "12345", "30", false);
+        QCOMPARE(f.log().first(), QString("MobTimeCheck: InPutStr=[ABC20261205180120], NowTime=[20261205180127], IntervalSec=[30]"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMobTimeCheck)
+#include "test_mob_time_check.moc"
