@@ -9,18 +9,19 @@ class WmCopyDataSink : public CopyDataSink {
 public:
     CopyDataResult send(const QString &windowTitle, quint64 wParam, const CopyDataRecord &record) override
     {
-        const QByteArray title = windowTitle.toLocal8Bit();
-        HWND target = FindWindowA(nullptr, title.constData());
+        // By the title's UTF-16 form: a title outside the ANSI code page is still found.
+        HWND target = FindWindowW(nullptr, reinterpret_cast<LPCWSTR>(windowTitle.utf16()));
         if (!target)
             return CopyDataResult::NoReceiver;
-        QByteArray buffer = record.data;
+        // The receiver reads cbData bytes, never past the buffer.
+        QByteArray buffer = record.data.leftJustified(qsizetype(record.cbData), '\0', true);
         COPYDATASTRUCT cds;
         cds.dwData = record.dwData;
         cds.cbData = record.cbData;
         cds.lpData = buffer.data();
         DWORD_PTR answer = 0;
         // A hung gate application must not hold the readers: the wait is bounded.
-        if (!SendMessageTimeoutA(target, WM_COPYDATA, WPARAM(wParam), LPARAM(&cds), SMTO_ABORTIFHUNG,
+        if (!SendMessageTimeoutW(target, WM_COPYDATA, WPARAM(wParam), LPARAM(&cds), SMTO_NORMAL | SMTO_ABORTIFHUNG,
                                  copydata::kHandledMs, &answer))
             return CopyDataResult::NotAnswering;
         return CopyDataResult::Handled;

@@ -1,6 +1,7 @@
 // Port numbers on Linux: a link comN in the device folder (made by udev rules, or pointing
 // at a pseudo-terminal in tests), else the N-th on-board port. Waits and device checks on
 // the port's file descriptor.
+#include "platform/serial_port_control.h"
 #include "platform/serial_settings.h"
 
 #include <QDir>
@@ -16,6 +17,11 @@ QString serialDevicePath(int n, const QString &deviceDir)
     if (!deviceDir.isEmpty() && (info.isSymLink() || info.exists()))
         return link; // a dangling link is a port that is missing, not port ttyS(N-1)
     return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+}
+
+bool receiveNeedsPolling()
+{
+    return false; // Qt SerialPort's notifier watches the device itself
 }
 
 bool waitForSerialInput(QSerialPort &port, std::chrono::microseconds wait)

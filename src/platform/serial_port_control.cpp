@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kReopenMs = 3000;
+constexpr int kReceivePollMs = 20;
 
 RuntimeError openError(QSerialPort::SerialPortError error)
 {
@@ -22,6 +23,8 @@ SerialPortControl::SerialPortControl(QString name, QObject *parent)
 {
     m_reopenTimer.setInterval(kReopenMs);
     connect(&m_reopenTimer, &QTimer::timeout, this, &SerialPortControl::tryReopen);
+    m_receivePoll.setInterval(kReceivePollMs);
+    connect(&m_receivePoll, &QTimer::timeout, this, &SerialPortControl::pollReceive);
     connect(&m_port, &QSerialPort::readyRead, this, &SerialPortControl::onReadyRead);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPortControl::onError);
 }
@@ -38,6 +41,7 @@ void SerialPortControl::open(const QString &commPort, const QString &settings)
 void SerialPortControl::close()
 {
     m_reopenTimer.stop();
+    m_receivePoll.stop();
     if (m_port.isOpen())
         m_port.close();
 }
@@ -54,6 +58,8 @@ void SerialPortControl::openDevice(bool emptyInput)
     applySettings();
     if (emptyInput)
         m_port.clear(QSerialPort::Input);
+    if (receiveNeedsPolling())
+        m_receivePoll.start();
 }
 
 void SerialPortControl::applySettings()
@@ -114,6 +120,13 @@ void SerialPortControl::onReadyRead()
         queueReceive();
 }
 
+void SerialPortControl::pollReceive()
+{
+    // Reading an empty buffer asks the system for bytes; those that come raise readyRead.
+    if (m_port.isOpen() && !m_inEvent && m_port.bytesAvailable() == 0)
+        m_port.readAll();
+}
+
 void SerialPortControl::queueReceive()
 {
     // Raised from the event loop, outside Qt's own readyRead, so that a wait inside the
@@ -160,6 +173,7 @@ void SerialPortControl::deviceLost()
     if (!m_port.isOpen())
         return;
     m_port.close();
+    m_receivePoll.stop();
     m_reopenTimer.start();
     const QString every = QString::number(m_reopenTimer.interval() / 1000.0);
     log(m_name + QStringLiteral(": port lost [") + m_path + QStringLiteral("], reopening every ") + every

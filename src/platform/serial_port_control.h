@@ -7,6 +7,10 @@
 #include <QTimer>
 #include <functional>
 
+// True where the system's notice of arriving bytes does not reach Qt SerialPort, so that an
+// open port asks for them on a short timer instead (under Wine; see docs/windows.md).
+bool receiveNeedsPolling();
+
 // A reader's serial port on Qt SerialPort. It opens by port number and settings text, raises
 // the receive event for arriving bytes and survives a device that disappears: on a read or
 // resource error that the device confirms (it is really gone, not merely without bytes) it
@@ -48,6 +52,7 @@ private:
     void openDevice(bool emptyInput);
     void applySettings();
     void onReadyRead();
+    void pollReceive();
     void queueReceive();
     void raiseReceive();
     void onError(QSerialPort::SerialPortError error);
@@ -61,6 +66,7 @@ private:
     SerialSettings m_settings;
     QSerialPort m_port;
     QTimer m_reopenTimer;
+    QTimer m_receivePoll;
     std::function<void(const QString &)> m_log;
     bool m_inEvent = false;
     bool m_pending = false;

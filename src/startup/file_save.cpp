@@ -3,11 +3,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QThread>
 #include <filesystem>
 
 namespace {
 
 constexpr auto kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+constexpr int kReplaceTries = 5;
+constexpr unsigned long kReplaceRetryMs = 20;
 
 bool writeAll(QFile &f, const QByteArray &bytes)
 {
@@ -40,6 +43,23 @@ bool sameOwner(const QFileInfo &a, const QFileInfo &b)
     return a.ownerId() == b.ownerId() && a.groupId() == b.groupId();
 }
 
+// Windows refuses to replace a file another process holds open without delete sharing (a
+// virus scanner, anyone reading it at that moment): a few short tries keep the new bytes.
+bool replaceFile(const QString &from, const QString &to)
+{
+    // From UTF-16, so a path outside the Windows ANSI code page is still the same path.
+    const std::filesystem::path source(from.toStdU16String()), target(to.toStdU16String());
+    for (int attempt = 1;; ++attempt) {
+        std::error_code error;
+        std::filesystem::rename(source, target, error);
+        if (!error)
+            return true;
+        if (attempt == kReplaceTries)
+            return false;
+        QThread::msleep(kReplaceRetryMs);
+    }
+}
+
 } // namespace
 
 bool saveFile(const QString &path, const QByteArray &before, const QByteArray &after)
@@ -53,9 +73,7 @@ bool saveFile(const QString &path, const QByteArray &before, const QByteArray &a
     if (!writeAll(temp, after) || !temp.setPermissions(old.exists() ? old.permissions() : kOwnerOnly))
         return false;
     temp.close();
-    std::error_code error;
-    std::filesystem::rename(temp.fileName().toStdString(), path.toStdString(), error);
-    if (error)
+    if (!replaceFile(temp.fileName(), path))
         return false;
     temp.setAutoRemove(false);
     return true;

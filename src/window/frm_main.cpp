@@ -12,11 +12,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 
 namespace {
 
@@ -58,6 +60,25 @@ frmMain::frmMain(Context &ctx, QWidget *parent) : QWidget(parent), m_ctx(ctx)
     connect(mnuSHOW, &QAction::triggered, this, &frmMain::mnuSHOW_Click);
     connect(mnuEND, &QAction::triggered, this, &frmMain::mnuEND_Click);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &frmMain::trayActivated);
+    connectSessionEnd();
+}
+
+void frmMain::connectSessionEnd()
+{
+    // Logging off or shutting down asks to close like the close box, and is refused the same
+    // way (WM_QUERYENDSESSION answered no, the window back in the tray, ports reopened).
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
+        session.cancel();
+        cmdHide_Click();
+    });
+    // A session that ends all the same (WM_ENDSESSION) ends the program: unload as the tray
+    // menu's exit does, so the ports are closed and the tray icon goes.
+    connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_unloading) {
+            m_unloading = true;
+            Form_Unload();
+        }
+    });
 }
 
 frmMain::~frmMain() = default;

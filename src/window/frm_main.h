@@ -79,6 +79,7 @@ protected:
 
 private:
     void buildControls();
+    void connectSessionEnd();
     QWidget *buildPortRows();
     QWidget *buildResultRows();
     void Form_Unload();

@@ -29,6 +29,22 @@ const QByteArray kReadFrame = frameBytes("<STX>\\xA0xA1B2C3D4<CR>tail<ETX>");
 const QByteArray kReferenceCommand = QByteArray::fromHex("02A10C" "464646464646464646464646" "03" "AC" "00");
 const char *kReferenceOutput = "vu대학 OUTPUT = [02A10C" "464646464646464646464646" "03" "AC]";
 
+#ifdef Q_OS_WIN
+// With no library named, Windows looks for the site's S1_MifareKey.dll, absent here.
+constexpr bool kDefaultLibraryLooked = true;
+const char *kLibraryWithoutRoutine = "kernel32.dll";
+#else
+constexpr bool kDefaultLibraryLooked = false;
+const char *kLibraryWithoutRoutine = "libm.so.6";
+#endif
+
+// The log lines of a run, without the one line of a default library that is not installed.
+QStringList linesBesidesDefaultLibrary(QStringList lines)
+{
+    lines.removeIf([](const QString &l) { return l.startsWith(QStringLiteral("GetMifareKey: key library not loaded [S1_MifareKey.dll")); });
+    return lines;
+}
+
 quint8 xorOf(const QByteArray &bytes)
 {
     quint8 x = 0;
@@ -72,7 +88,7 @@ private slots:
         QCOMPARE(f.typed(), typed);
         QCOMPARE(f.port.written, written);
         QCOMPARE(f.beeps, beeps);
-        QCOMPARE(f.logLines(), lines);
+        QCOMPARE(linesBesidesDefaultLibrary(f.logLines()), lines);
     }
 
     void theCommandFrameChecksOut()
@@ -150,8 +166,8 @@ private slots:
         QTest::addColumn<bool>("error");
         QTest::newRow("library") << FAKE_MIFARE_KEY_LIBRARY << QByteArray::fromHex("4131423243334434B0A1005A") << false;
         QTest::newRow("no such file") << "/nonexistent/libkey.so" << QByteArray() << true;
-        QTest::newRow("library without the routine") << "libm.so.6" << QByteArray() << true;
-        QTest::newRow("none configured") << "" << QByteArray() << false;
+        QTest::newRow("library without the routine") << kLibraryWithoutRoutine << QByteArray() << true;
+        QTest::newRow("none configured") << "" << QByteArray() << kDefaultLibraryLooked;
     }
     void loader()
     {

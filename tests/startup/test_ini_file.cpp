@@ -8,8 +8,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -164,6 +168,9 @@ private slots:
 
     void unreadableFileIsNotRewritten()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a file that may be written but not read needs POSIX permissions and owners");
+#else
         TempHome home;
         const QByteArray before = "[OTHER]\r\nX=1\r\n";
         home.write("w.ini", before);
@@ -183,6 +190,7 @@ private slots:
         QVERIFY(!written);
         QCOMPARE(value, QStringLiteral("d"));
         QCOMPARE(home.read("w.ini"), before);
+#endif
     }
 
     void quotedValues_data()
@@ -247,6 +255,9 @@ private slots:
     }
     void fullDiskKeepsTheFile()
     {
+#ifdef Q_OS_WIN
+        QSKIP("mounting a small full tmpfs and giving a file to another user need POSIX");
+#else
         QFETCH(bool, ownedByAnother);
         if (geteuid() != 0)
             QSKIP("mounting a small full tmpfs needs the superuser");
@@ -269,17 +280,25 @@ private slots:
         QStringList files = QDir(home.path("disk")).entryList(QDir::Files); // no temporary file left
         files.sort();
         QCOMPARE(files, QStringList({"TOLVANEX.ini", "filler"}));
+#endif
     }
 
     void newFileIsPrivate()
     {
+#ifdef Q_OS_WIN
+        QSKIP("owner-only file modes are POSIX; a new Windows file takes its folder's access list");
+#else
         TempHome home;
         QVERIFY(WriteINI(home.path("n.ini"), "KESSARO", "K", "v", cp949));
         QCOMPARE(QFileInfo(home.path("n.ini")).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+#endif
     }
 
     void rewriteKeepsOwnerAndMode()
     {
+#ifdef Q_OS_WIN
+        QSKIP("file modes and owners are POSIX");
+#else
         TempHome home;
         home.write("m.ini", "[KESSARO]\r\nK=1\r\n");
         const QByteArray path = home.path("m.ini").toLocal8Bit();
@@ -298,6 +317,31 @@ private slots:
             QCOMPARE(st.st_uid, nobody);
             QCOMPARE(st.st_gid, gid_t(nobody));
         }
+#endif
+    }
+
+    // A file another process holds without delete sharing cannot be replaced on Windows; the
+    // write fails after its retries and leaves the old bytes and no temporary file.
+    void heldFileKeepsItsBytes()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("only Windows refuses to replace a file that is open");
+#else
+        TempHome home;
+        const QByteArray before = "[KESSARO]\r\nK=1\r\n";
+        home.write("h.ini", before);
+        const std::wstring path = home.path("h.ini").toStdWString();
+        HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+        const bool written = WriteINI(home.path("h.ini"), "KESSARO", "K", "2", cp949);
+        CloseHandle(held);
+        QVERIFY(!written);
+        QCOMPARE(home.read("h.ini"), before);
+        QCOMPARE(QFileInfo(home.path("h.ini")).dir().entryList({"h.ini*"}, QDir::Files), QStringList{"h.ini"});
+        QVERIFY(WriteINI(home.path("h.ini"), "KESSARO", "K", "2", cp949)); // released: written
+        QCOMPARE(home.read("h.ini"), QByteArray("[KESSARO]\r\nK=2\r\n"));
+#endif
     }
 
     void firstStartWritesAllKeysInOrder()

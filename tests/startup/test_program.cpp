@@ -54,7 +54,7 @@ private slots:
         QVERIFY(readAll(log).contains("] : Main: start refused, the program already runs ["));
         QCOMPARE(first.state(), QProcess::Running);
 
-        first.terminate();
+        endProgram(first);
         QVERIFY(first.waitForFinished(5000));
     }
 
@@ -72,8 +72,40 @@ private slots:
         next.setProcessEnvironment(headlessProgramEnv(home.path()));
         next.start(kProgram, {"1"});
         QVERIFY(!next.waitForFinished(1500)); // still running: it took over the lock
-        next.terminate();
+        endProgram(next);
         QVERIFY(next.waitForFinished(5000));
+    }
+
+    // Logging off asks like the close box and is refused; a session that ends all the same
+    // unloads the window and ends the program.
+    void sessionEndIsRefusedThenEnds()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("WM_QUERYENDSESSION and WM_ENDSESSION are Windows messages");
+#else
+        QTemporaryDir home;
+        QFile ini(home.filePath("TOLVANEX.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[KESSARO]\r\nCOM_PORT=0\r\nCOM_PORT_MO=0\r\nCOM_PORT_BA=0\r\n"
+                  "S_LOCKER_YN=Y\r\nWINDOW_NAME=GateBridge Session\r\n");
+        ini.close();
+        QProcess program;
+        program.setProcessEnvironment(headlessProgramEnv(home.path()));
+        program.start(kProgram, {"1"});
+        HWND window = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((window = FindWindowW(nullptr, L"GateBridge Session")) != nullptr, 20000);
+
+        DWORD_PTR answer = 1;
+        QVERIFY(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer));
+        QCOMPARE(answer, DWORD_PTR(0));
+        SendMessageTimeoutW(window, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, nullptr);
+        QVERIFY(!program.waitForFinished(1500)); // refused: still running
+
+        endProgram(program);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+#endif
     }
 };
 

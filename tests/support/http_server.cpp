@@ -4,9 +4,19 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
 #include <sys/socket.h>
+#endif
 
 namespace {
+
+#ifdef Q_OS_WIN
+using NativeSocket = SOCKET;
+#else
+using NativeSocket = int;
+#endif
 
 QByteArray reasonPhrase(int status)
 {
@@ -22,7 +32,8 @@ QByteArray reasonPhrase(int status)
 void resetConnection(QTcpSocket *socket)
 {
     const linger now{1, 0};
-    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    ::setsockopt(NativeSocket(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&now),
+                 sizeof now);
     socket->abort();
 }
 

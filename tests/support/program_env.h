@@ -1,18 +1,60 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 // The environment for starting the tray program in a test: its own home, no display, and
-// dialogs answered on stderr.
+// dialogs answered on stderr. On Windows the program keeps its native (hidden) windows, as
+// they are what the system talks to: the session end, WM_COPYDATA.
 inline QProcessEnvironment headlessProgramEnv(const QString &home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("GATEBRIDGE_HOME", home);
+#ifdef Q_OS_WIN
+    env.insert("QT_QPA_PLATFORM", "windows");
+#else
     env.insert("QT_QPA_PLATFORM", "offscreen");
+#endif
     env.insert("GATEBRIDGE_DIALOGS", "stderr");
     return env;
+}
+
+// Ends the tray program as its system ends a session: SIGTERM on Linux; on Windows the end of
+// the session (WM_ENDSESSION) sent to its windows, as it refuses every close request; a
+// program still starting gets it once its windows exist.
+inline void endProgram(QProcess &program)
+{
+#ifdef Q_OS_WIN
+    struct Target {
+        DWORD pid;
+        bool found;
+    } target{DWORD(program.processId()), false};
+    const auto sendEnd = [](HWND window, LPARAM param) -> BOOL {
+        auto *t = reinterpret_cast<Target *>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == t->pid) {
+            t->found = true;
+            SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+        }
+        return TRUE;
+    };
+    QDeadlineTimer deadline(30000);
+    while (program.state() == QProcess::Running && !deadline.hasExpired()) {
+        EnumWindows(sendEnd, LPARAM(&target));
+        if (target.found)
+            return;
+        program.waitForFinished(100);
+    }
+#else
+    program.terminate();
+#endif
 }
 
 // True once process `pid` holds `device` open: a test waits for this instead of guessing how

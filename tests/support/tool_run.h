@@ -10,12 +10,13 @@ struct ToolRun {
     int exitCode = -1;
     QString out, err;
 
-    QStringList outLines() const { return out.split(u'\n', Qt::SkipEmptyParts); }
+    // Lines without their ends (CR LF from a Windows program's text-mode output).
+    QStringList outLines() const { return QString(out).remove(u'\r').split(u'\n', Qt::SkipEmptyParts); }
     // The lines of standard error that echo the log ("log: " + message), without the prefix.
     QStringList logLines() const
     {
         QStringList lines;
-        for (const QString &line : err.split(u'\n', Qt::SkipEmptyParts))
+        for (const QString &line : QString(err).remove(u'\r').split(u'\n', Qt::SkipEmptyParts))
             if (line.startsWith(QLatin1String("log: ")))
                 lines << line.mid(5);
         return lines;

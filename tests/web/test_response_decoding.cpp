@@ -16,7 +16,11 @@ private slots:
         QTest::newRow("lead stays pending across ascii") << QByteArray::fromHex("B041A1") << QStringLiteral("A가");
         QTest::newRow("trail below 0x80 is its own character") << QByteArray::fromHex("8C63B0A1")
                                                                 << QStringLiteral("c") + AnsiCodec().decode(QByteArray::fromHex("8CB0"));
+#ifdef Q_OS_WIN // 0x80 is a character of Windows' CP949; 0xFF of neither table
+        QTest::newRow("undecodable pair keeps its bytes") << QByteArray::fromHex("FFFF") << QString(QChar(0xDCFF)) + QChar(0xDCFF);
+#else
         QTest::newRow("undecodable pair keeps its bytes") << QByteArray::fromHex("8080") << QString(QChar(0xDC80)) + QChar(0xDC80);
+#endif
     }
     void ansi()
     {
