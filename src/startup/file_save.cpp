@@ -5,6 +5,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -65,16 +66,20 @@ bool replaceFile(const QString &from, const QString &to)
 bool saveFile(const QString &path, const QByteArray &before, const QByteArray &after)
 {
     const QFileInfo old(path);
-    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
+    auto temp = std::make_unique<QTemporaryFile>(path + QStringLiteral(".XXXXXX"));
+    if (!temp->open())
         return old.exists() && overwriteInPlace(path, before, after);
-    if (old.exists() && !sameOwner(old, QFileInfo(temp.fileName())))
+    if (old.exists() && !sameOwner(old, QFileInfo(temp->fileName())))
         return overwriteInPlace(path, before, after);
-    if (!writeAll(temp, after) || !temp.setPermissions(old.exists() ? old.permissions() : kOwnerOnly))
+    if (!writeAll(*temp, after) || !temp->setPermissions(old.exists() ? old.permissions() : kOwnerOnly))
         return false;
-    temp.close();
-    if (!replaceFile(temp.fileName(), path))
-        return false;
-    temp.setAutoRemove(false);
-    return true;
+    const QString written = temp->fileName();
+    temp->setAutoRemove(false);
+    // Only its end lets go of the handle (close() keeps it open), and Windows refuses to move
+    // a file that is still open.
+    temp.reset();
+    if (replaceFile(written, path))
+        return true;
+    QFile::remove(written);
+    return false;
 }
