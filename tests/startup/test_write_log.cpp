@@ -119,11 +119,15 @@ private slots:
 
     void logFileIsPrivate()
     {
+#ifdef Q_OS_WIN
+        QSKIP("owner-only file modes are POSIX; a new Windows file takes its folder's access list");
+#else
         TempHome home;
         home.ctx.LogMode = LogFlag::File;
         WriteLog(home.ctx, QStringLiteral("id 20231234"));
         QCOMPARE(QFileInfo(home.path("reader_1205.log")).permissions() & 0x7077,
                  QFile::ReadOwner | QFile::WriteOwner);
+#endif
     }
 
     void testModeStartLine()
