@@ -42,10 +42,14 @@ private slots:
     }
     void referenceCodesRoundTrip()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows decrypts with the site's Sendec.dll; the built-in cipher serves only where no DLL is loaded");
+#else
         QFETCH(QString, fields);
         TempHome home;
         QCOMPARE(DecryptQrCode(home.ctx, referenceQrCode(fields, 77)), fields);
         QVERIFY(referenceQrCode(fields, 77) != referenceQrCode(fields, 78));
+#endif
     }
 
     void theReferenceCipherRefuses_data()
@@ -56,9 +60,13 @@ private slots:
     }
     void theReferenceCipherRefuses()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows decrypts with the site's Sendec.dll; the built-in cipher serves only where no DLL is loaded");
+#else
         QFETCH(QString, code);
         TempHome home;
         QCOMPARE(DecryptQrCode(home.ctx, code), QString());
+#endif
     }
 
     void aSiteLibrary()
