@@ -249,12 +249,15 @@ private slots:
         TempHome home;
         LocalHttpServer server;
         server.answerAll({200, {}, 0, Reply::Mode::Close});
+        const QString file = QUrl::fromLocalFile(QString::fromUtf8(__FILE__)).toString();
+        QStringList urls{server.base() + "/", QStringLiteral("URL=temp;?r=0"), file};
+#ifndef Q_OS_WIN // Wine never tells Qt's socket of a refused connection: the wait would not end
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+        urls << QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
         closed.close();
-        const QString file = QUrl::fromLocalFile(QString::fromUtf8(__FILE__)).toString();
-        for (const QString &url : {server.base() + "/", refused, QStringLiteral("URL=temp;?r=0"), file}) {
+#endif
+        for (const QString &url : std::as_const(urls)) {
             try {
                 sendWebRequest(home.ctx, HttpMethod::Get, url, {5000});
                 QFAIL(qPrintable(url));
