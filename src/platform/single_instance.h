@@ -9,6 +9,9 @@
 // later start finds the lock held, asks the running instance to bring its window forward
 // and is told to end. The lock goes with the process that holds it, so a crashed instance
 // never blocks the next, and no other user can create or hold it.
+// The name of the lock and activation socket of the instance for `home`.
+QString singleInstanceKey(const QString &home);
+
 class SingleInstance : public QObject {
     Q_OBJECT
 public:

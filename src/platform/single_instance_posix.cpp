@@ -3,7 +3,6 @@
 #include "platform/instance_request.h"
 #include "platform/private_dir.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
@@ -17,17 +16,10 @@ namespace {
 
 constexpr int kConnectMs = 2000;
 
-QString instanceKey(const QString &home)
-{
-    const QByteArray hash =
-        QCryptographicHash::hash(QDir(home).canonicalPath().toUtf8(), QCryptographicHash::Sha1).toHex();
-    return QStringLiteral("gatebridge-") + QString::fromLatin1(hash.left(16));
-}
-
 } // namespace
 
 SingleInstance::SingleInstance(const QString &home, QObject *parent)
-    : QObject(parent), m_key(instanceKey(home)), m_dir(privateRuntimeDir())
+    : QObject(parent), m_key(singleInstanceKey(home)), m_dir(privateRuntimeDir())
 {
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *peer = m_server.nextPendingConnection())
@@ -85,7 +77,7 @@ std::optional<QByteArray> askRunningInstance(const QString &home, const QByteArr
     if (dir.isEmpty())
         return std::nullopt;
     QLocalSocket peer;
-    peer.connectToServer(QDir(dir).filePath(instanceKey(home)));
+    peer.connectToServer(QDir(dir).filePath(singleInstanceKey(home)));
     if (!peer.waitForConnected(kConnectMs))
         return std::nullopt;
     peer.write(request + '\n');

@@ -3,8 +3,6 @@
 // running instance to show itself.
 #include "platform/single_instance.h"
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QLocalSocket>
 #include <windows.h>
 
@@ -12,17 +10,10 @@ namespace {
 
 constexpr int kConnectMs = 2000;
 
-QString instanceKey(const QString &home)
-{
-    const QByteArray hash =
-        QCryptographicHash::hash(QDir(home).canonicalPath().toUtf8(), QCryptographicHash::Sha1).toHex();
-    return QStringLiteral("gatebridge-") + QString::fromLatin1(hash.left(16));
-}
-
 } // namespace
 
 SingleInstance::SingleInstance(const QString &home, QObject *parent)
-    : QObject(parent), m_key(instanceKey(home))
+    : QObject(parent), m_key(singleInstanceKey(home))
 {
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *peer = m_server.nextPendingConnection()) {
