@@ -1,5 +1,6 @@
 // The mobile channel at each of its sites, the default chain's included: any bytes, any
-// chunking. The web-check sites ask a closed loopback port, so each check fails at once.
+// chunking. The web-check sites ask an address of a scheme the client refuses, so each check
+// fails at once on every system (Wine never reports a closed port's refusal to the socket).
 #include "channel_script.h"
 #include "channels/mobile_channel.h"
 #include "fuzz_target.h"
@@ -17,7 +18,7 @@ GB_FUZZ_TARGET(mobile_channel)
     FuzzInput in(data, size);
     const ChannelScript script(in, sites);
     ChannelRig rig(script.site);
-    rig.ctx.settings.URL1 = QStringLiteral("http://127.0.0.1:9/");
+    rig.ctx.settings.URL1 = QStringLiteral("gopher://127.0.0.1:9/");
     rig.ctx.settings.MOBILE_CHECK = QString::number(in.byte());
     MobileChannel channel(rig.ctx, rig.port, rig.delivery);
     if (in.byte() & 1)

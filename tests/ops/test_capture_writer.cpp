@@ -107,8 +107,10 @@ private slots:
         const Capture today = readCaptureFile(QDir(dir).filePath("gatebridge_20261205.capture"), error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(today.reads.size(), 2);
+#ifndef Q_OS_WIN // a new Windows file takes its folder's access list, not a mode
         QCOMPARE(QFile::permissions(QDir(dir).filePath("gatebridge_20261205.capture")),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+#endif
     }
 };
 

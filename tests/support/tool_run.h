@@ -38,5 +38,7 @@ inline ToolRun runTool(const QString &program, const QStringList &arguments)
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
+    if (p.exitStatus() != QProcess::NormalExit)
+        r.err += QStringLiteral("\n[ended abnormally: %1, exit code %2]").arg(p.errorString()).arg(p.exitCode());
     return r;
 }

@@ -89,7 +89,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         const ToolRun r = decode(arguments);
-        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.exitCode == 0, qPrintable(QString::number(r.exitCode) + ": " + r.err));
         QTEST(r.outLines(), "events");
     }
 
@@ -150,7 +150,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         const ToolRun r = decode(arguments);
-        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.exitCode == 2, qPrintable(QString::number(r.exitCode) + ": " + r.err));
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.contains("usage: gatebridge-decode --channel barcode|mobile|rf"), qPrintable(r.err));
     }
