@@ -1,26 +1,16 @@
 #include "core/ansi_codec.h"
 #include "site_tables.h"
 #include "sqlite_file.h"
+#include "tool_run.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QStringList &arguments)
+ToolRun sqlTool(const QStringList &arguments)
 {
-    QProcess p;
-    p.start(QStringLiteral(GATEBRIDGE_BIN_DIR "/tools/gatebridge-sql/gatebridge-sql"), arguments);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return runTool(QStringLiteral("tools/gatebridge-sql/gatebridge-sql"), arguments);
 }
 
 } // namespace
@@ -57,7 +47,7 @@ private slots:
     void query()
     {
         QFETCH(QString, sql);
-        const Run r = runTool({QStringLiteral("--query"), m_db.connection(), sql});
+        const ToolRun r = sqlTool({QStringLiteral("--query"), m_db.connection(), sql});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.exitCode, 0);
         QTEST(r.out, "out");
@@ -65,7 +55,7 @@ private slots:
 
     void queryFailure()
     {
-        const Run r = runTool({QStringLiteral("--query"), QStringLiteral("DSN=;"), QStringLiteral("SELECT 1")});
+        const ToolRun r = sqlTool({QStringLiteral("--query"), QStringLiteral("DSN=;"), QStringLiteral("SELECT 1")});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QString());
         QVERIFY2(r.err.startsWith(QStringLiteral("RUN_SQL_DSN: [unixODBC]")), qPrintable(r.err));
@@ -96,7 +86,7 @@ private slots:
     {
         QFETCH(QStringList, extra);
         QFETCH(QString, id);
-        const Run r = runTool(QStringList{"--config", configFile(), "--set", "DSN1=" + m_db.connection()} + extra
+        const ToolRun r = sqlTool(QStringList{"--config", configFile(), "--set", "DSN1=" + m_db.connection()} + extra
                               + QStringList{"--user", id});
         QCOMPARE(r.exitCode, 0);
         QTEST(r.out, "out");
@@ -108,7 +98,7 @@ private slots:
 
     void logLinesOnStandardError()
     {
-        const Run r = runTool({"--config", configFile(), "--set", "DSN1=" + m_db.connection(), "--log-mode", "9",
+        const ToolRun r = sqlTool({"--config", configFile(), "--set", "DSN1=" + m_db.connection(), "--log-mode", "9",
                                "--user", "U9"});
         QCOMPARE(r.out, QStringLiteral("2|U9^미등록\n"));
         const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
@@ -127,7 +117,7 @@ private slots:
     void logLineOncePerTarget()
     {
         QFETCH(QString, mode);
-        const Run r = runTool({"--log-mode", mode, "--query", "DSN=;", "SELECT 1"});
+        const ToolRun r = sqlTool({"--log-mode", mode, "--query", "DSN=;", "SELECT 1"});
         QCOMPARE(r.exitCode, 1);
         const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
@@ -148,7 +138,7 @@ private slots:
     void badCommandLines()
     {
         QFETCH(QStringList, arguments);
-        const Run r = runTool(arguments);
+        const ToolRun r = sqlTool(arguments);
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.err.contains(QStringLiteral("usage: gatebridge-sql")));
     }

@@ -64,6 +64,10 @@ private slots:
 
     void dsnFromPrivateOdbcIni()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a data source name comes from the registry on Windows; under Wine the host's driver manager "
+              "never sees the ODBCINI this process sets");
+#endif
         TempHome home;
         qputenv("ODBCINI", m_db.writeOdbcIni(QStringLiteral("SITE1")).toLocal8Bit());
         const SqlRows rows = RUN_SQL_DSN(home.ctx, QStringLiteral("DSN=SITE1;"), QStringLiteral("SELECT count(*) FROM t"), -1);

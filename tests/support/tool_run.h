@@ -10,13 +10,13 @@ struct ToolRun {
     int exitCode = -1;
     QString out, err;
 
-    // Lines without their ends (CR LF from a Windows program's text-mode output).
-    QStringList outLines() const { return QString(out).remove(u'\r').split(u'\n', Qt::SkipEmptyParts); }
+    // Lines without their ends.
+    QStringList outLines() const { return out.split(u'\n', Qt::SkipEmptyParts); }
     // The lines of standard error that echo the log ("log: " + message), without the prefix.
     QStringList logLines() const
     {
         QStringList lines;
-        for (const QString &line : QString(err).remove(u'\r').split(u'\n', Qt::SkipEmptyParts))
+        for (const QString &line : err.split(u'\n', Qt::SkipEmptyParts))
             if (line.startsWith(QLatin1String("log: ")))
                 lines << line.mid(5);
         return lines;
@@ -36,8 +36,9 @@ inline ToolRun runTool(const QString &program, const QStringList &arguments)
         return r;
     }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
+    // Windows' text-mode line ends (CR LF) read as LF, so expectations hold on both systems.
+    r.out = QString::fromUtf8(p.readAllStandardOutput()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    r.err = QString::fromUtf8(p.readAllStandardError()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (p.exitStatus() != QProcess::NormalExit)
         r.err += QStringLiteral("\n[ended abnormally: %1, exit code %2]").arg(p.errorString()).arg(p.exitCode());
     return r;

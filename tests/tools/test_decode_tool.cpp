@@ -5,11 +5,10 @@
 #include "frame_bytes.h"
 #include "tool_run.h"
 
+#include "sqlite_file.h"
+
 #include <QTemporaryDir>
 #include <QTest>
-#ifndef Q_OS_WIN
-#include "sqlite_file.h"
-#endif
 
 namespace {
 
@@ -31,10 +30,8 @@ class TestDecodeTool : public QObject {
 private slots:
     void initTestCase()
     {
-#ifndef Q_OS_WIN
         m_db.exec({"CREATE TABLE IDCARD_QR (QR_CODE TEXT, PID TEXT)",
                    "INSERT INTO IDCARD_QR VALUES ('XMMQR120261205180120" "12345', ' 20231234 ')"});
-#endif
     }
 
     void reads_data()
@@ -95,16 +92,12 @@ private slots:
 
     void aQrLookedUpInTheSiteDatabase()
     {
-#ifdef Q_OS_WIN
-        QSKIP("its site database is a SQLite file by a host path, read through the host's ODBC (POSIX)");
-#else
         // a dida QR shown to the barcode reader: MM at positions 2-3, its stamp before the last five
         const ToolRun r = decode({"--channel", "barcode", "--set", "LIB_NAME=dida", "--set", "DSN2=" + m_db.connection(),
                                   "--now", "20261205180127", "--log-mode", "9",
                                   chunk("<STX>XMMQR120261205180120" "12345<CR><LF><ETX>")});
         QCOMPARE(r.outLines(), QStringList({"result: 20231234", "typed: 20231234"}));
         QVERIFY2(r.logLines().contains("GetMobileDbData: di 학번 획득 성공 [XMMQR120261205180120" "12345]"), qPrintable(r.err));
-#endif
     }
 
     void logLinesGoToStandardError()
@@ -181,10 +174,8 @@ private slots:
                                             "read: 11 an RF card at viru", "result: 12", "typed: 12"}));
     }
 
-#ifndef Q_OS_WIN
 private:
     SqliteFile m_db;
-#endif
 };
 
 QTEST_GUILESS_MAIN(TestDecodeTool)
