@@ -8,6 +8,9 @@
 namespace {
 
 constexpr int kRefreshMs = 2000;
+// Painting the status takes longer than a read (a few hundred microseconds when the window is
+// shown); a read arriving meanwhile would wait for it.
+constexpr int kAfterReadMs = 250;
 
 PortState stateOf(const SerialPortControl &port)
 {
@@ -39,13 +42,17 @@ Operations::Operations(Context &ctx, frmMain &window, Delivery &delivery, Single
     instance.onRequest = [this](const QByteArray &request) { return answer(request); };
     QObject::connect(&m_refresh, &QTimer::timeout, [this] { refresh(); });
     m_refresh.start(kRefreshMs);
+    m_afterRead.setSingleShot(true);
+    m_afterRead.setInterval(kAfterReadMs);
+    QObject::connect(&m_afterRead, &QTimer::timeout, [this] { refresh(); });
 }
 
 void Operations::onRead(const ReadRecord &read)
 {
     m_capture.write(read);
     m_status.noteRead(read);
-    refresh();
+    if (!m_afterRead.isActive())
+        m_afterRead.start();
 }
 
 void Operations::refresh()

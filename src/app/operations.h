@@ -27,4 +27,5 @@ private:
     CaptureWriter m_capture;
     LiveStatus m_status;
     QTimer m_refresh; // port states change without a read: lost devices, reopened ones
+    QTimer m_afterRead; // one repaint for a burst of reads, after them, not between them
 };
