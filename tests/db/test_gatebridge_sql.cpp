@@ -100,7 +100,7 @@ private slots:
     {
         const ToolRun r = sqlTool({"--config", configFile(), "--set", "DSN1=" + m_db.connection(), "--log-mode", "9",
                                "--user", "U9"});
-        QCOMPARE(r.out, QStringLiteral("2|U9^미등록\n"));
+        QVERIFY2(r.out == QStringLiteral("2|U9^미등록\n"), qPrintable(r.out + " / " + r.err));
         const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.first(), QStringLiteral("log: GetUserData Data=[U9]"));
         QCOMPARE(lines.last(), QStringLiteral("log: GetUserData Data False [이용자조회 실패]"));
