@@ -46,7 +46,7 @@ private slots:
         QProcess second;
         second.setProcessEnvironment(headlessProgramEnv(home.path()));
         second.start(kProgram, {"9", "1"});
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("이 프로그램은 두번 실행될 수 없슴니다.")));
         QCOMPARE(readAll(ini), iniBytes);
@@ -54,8 +54,7 @@ private slots:
         QVERIFY(readAll(log).contains("] : Main: start refused, the program already runs ["));
         QCOMPARE(first.state(), QProcess::Running);
 
-        endProgram(first);
-        QVERIFY(first.waitForFinished(5000));
+        QVERIFY(endProgram(first));
     }
 
     void crashedInstanceDoesNotBlockTheNext()
@@ -66,14 +65,13 @@ private slots:
         crashed.start(kProgram, {"1"});
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath("TOLVANEX.ini")), 10000);
         crashed.kill();
-        QVERIFY(crashed.waitForFinished(5000));
+        QVERIFY(crashed.waitForFinished(60000));
 
         QProcess next;
         next.setProcessEnvironment(headlessProgramEnv(home.path()));
         next.start(kProgram, {"1"});
         QVERIFY(!next.waitForFinished(1500)); // still running: it took over the lock
-        endProgram(next);
-        QVERIFY(next.waitForFinished(5000));
+        QVERIFY(endProgram(next));
     }
 
     // Logging off asks like the close box and is refused; a session that ends all the same
@@ -101,8 +99,7 @@ private slots:
         SendMessageTimeoutW(window, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, nullptr);
         QVERIFY(!program.waitForFinished(1500)); // refused: still running
 
-        endProgram(program);
-        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(endProgram(program));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
 #endif

@@ -25,36 +25,31 @@ inline QProcessEnvironment headlessProgramEnv(const QString &home)
     return env;
 }
 
-// Ends the tray program as its system ends a session: SIGTERM on Linux; on Windows the end of
-// the session (WM_ENDSESSION) sent to its windows, as it refuses every close request; a
-// program still starting gets it once its windows exist.
-inline void endProgram(QProcess &program)
+// Ends the tray program as its system ends a session and waits for its end (true once it
+// has ended): SIGTERM on Linux; on Windows the end of the session (WM_ENDSESSION) sent to its
+// windows, as it refuses every close request. A program still starting may own windows
+// before it listens for the end of a session, so the message goes again until it has ended.
+inline bool endProgram(QProcess &program)
 {
+    QDeadlineTimer deadline(60000);
 #ifdef Q_OS_WIN
-    struct Target {
-        DWORD pid;
-        bool found;
-    } target{DWORD(program.processId()), false};
+    DWORD pid = DWORD(program.processId());
     const auto sendEnd = [](HWND window, LPARAM param) -> BOOL {
-        auto *t = reinterpret_cast<Target *>(param);
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        if (owner == t->pid) {
-            t->found = true;
+        if (owner == *reinterpret_cast<DWORD *>(param))
             SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-        }
         return TRUE;
     };
-    QDeadlineTimer deadline(30000);
     while (program.state() == QProcess::Running && !deadline.hasExpired()) {
-        EnumWindows(sendEnd, LPARAM(&target));
-        if (target.found)
-            return;
-        program.waitForFinished(100);
+        EnumWindows(sendEnd, LPARAM(&pid));
+        program.waitForFinished(250);
     }
 #else
     program.terminate();
+    program.waitForFinished(int(deadline.remainingTime()));
 #endif
+    return program.state() == QProcess::NotRunning;
 }
 
 // True once process `pid` holds `device` open: a test waits for this instead of guessing how

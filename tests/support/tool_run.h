@@ -23,16 +23,36 @@ struct ToolRun {
     }
 };
 
+namespace toolrun {
+
+// A program that never ran: its process could not be created, or (Windows) a DLL's start-up
+// failed before its main, STATUS_DLL_INIT_FAILED. Such a run says nothing about the program,
+// so it is tried again; every other end is reported as it came.
+inline bool neverRan(const QProcess &p)
+{
+    return p.error() == QProcess::FailedToStart
+           || (p.exitStatus() == QProcess::CrashExit && quint32(p.exitCode()) == 0xC0000142u);
+}
+
+} // namespace toolrun
+
 // `program` is a path below the build folder, e.g. "tools/gatebridge-decode/gatebridge-decode".
 inline ToolRun runTool(const QString &program, const QStringList &arguments)
 {
     QProcess p;
-    p.start(QStringLiteral(GATEBRIDGE_BIN_DIR "/") + program, arguments);
+    bool finished = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        p.start(QStringLiteral(GATEBRIDGE_BIN_DIR "/") + program, arguments);
+        finished = p.waitForFinished(120000);
+        if (!toolrun::neverRan(p))
+            break;
+        qWarning("%s did not start (%s), trying again", qPrintable(program), qPrintable(p.errorString()));
+    }
     ToolRun r;
-    if (!p.waitForFinished(120000)) {
+    if (!finished) {
         p.kill();
         p.waitForFinished();
-        r.err = QStringLiteral("did not finish");
+        r.err = QStringLiteral("did not finish: ") + p.errorString();
         return r;
     }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -40,6 +60,6 @@ inline ToolRun runTool(const QString &program, const QStringList &arguments)
     r.out = QString::fromUtf8(p.readAllStandardOutput()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     r.err = QString::fromUtf8(p.readAllStandardError()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (p.exitStatus() != QProcess::NormalExit)
-        r.err += QStringLiteral("\n[ended abnormally: %1, exit code %2]").arg(p.errorString()).arg(p.exitCode());
+        r.err += QStringLiteral("\n[ended abnormally: %1, exit code 0x%2]").arg(p.errorString()).arg(quint32(p.exitCode()), 0, 16);
     return r;
 }
