@@ -25,13 +25,14 @@ struct ToolRun {
 
 namespace toolrun {
 
-// A program that never ran: its process could not be created, or (Windows) a DLL's start-up
-// failed before its main, STATUS_DLL_INIT_FAILED. Such a run says nothing about the program,
-// so it is tried again; every other end is reported as it came.
-inline bool neverRan(const QProcess &p)
+// A run in which the program never ran: its process could not be created, or (Windows) a
+// DLL's start-up failed before its main, STATUS_DLL_INIT_FAILED. Such a run says nothing about
+// the program, so it is tried again; every other end is reported as it came.
+inline bool neverRan(const QProcess &p, bool finished)
 {
-    return p.error() == QProcess::FailedToStart
-           || (p.exitStatus() == QProcess::CrashExit && quint32(p.exitCode()) == 0xC0000142u);
+    if (!finished)
+        return p.error() == QProcess::FailedToStart;
+    return p.exitStatus() == QProcess::CrashExit && quint32(p.exitCode()) == 0xC0000142u;
 }
 
 } // namespace toolrun
@@ -44,7 +45,7 @@ inline ToolRun runTool(const QString &program, const QStringList &arguments)
     for (int attempt = 0; attempt < 3; ++attempt) {
         p.start(QStringLiteral(GATEBRIDGE_BIN_DIR "/") + program, arguments);
         finished = p.waitForFinished(120000);
-        if (!toolrun::neverRan(p))
+        if (!toolrun::neverRan(p, finished))
             break;
         qWarning("%s did not start (%s), trying again", qPrintable(program), qPrintable(p.errorString()));
     }
