@@ -24,21 +24,28 @@ Figures percentiles(std::vector<double> us)
     return {at(0.50), at(0.95), at(0.99)};
 }
 
+struct CaseResult {
+    std::vector<double> latencies; // microseconds, fewer when a read went missing
+    double cpuUsPerRead = 0;       // the bridge process's CPU time (user + system) per read
+};
+
 // One case: the bridge (gatebridge or the floor) reading the barcode port, `reads` frames sent
-// whole or paced; the latency of each in microseconds, fewer when a read went missing.
-std::vector<double> runCase(bool floor, bool paced, BridgeRun::Delivery delivery, int reads)
+// whole or paced.
+CaseResult runCase(bool floor, bool paced, BridgeRun::Delivery delivery, int reads)
 {
     BridgeRun run(floor, delivery);
-    std::vector<double> latencies;
+    CaseResult result;
+    const double cpuBefore = run.cpuMs();
     for (int i = 0; i < reads; ++i) {
         const double us = run.read(100000 + i, paced);
         if (us < 0) {
             std::printf("read %d lost; the receiver printed [%s]\n", 100000 + i, run.unmatched().constData());
             break;
         }
-        latencies.push_back(us);
+        result.latencies.push_back(us);
     }
-    return latencies;
+    result.cpuUsPerRead = (run.cpuMs() - cpuBefore) * 1000.0 / double(std::max<size_t>(1, result.latencies.size()));
+    return result;
 }
 
 } // namespace
@@ -50,12 +57,14 @@ int main(int argc, char *argv[])
     QList<BridgeRun::Delivery> deliveries{BridgeRun::Delivery::CopyData};
     if (qEnvironmentVariableIsSet("GATEBRIDGE_TEST_DISPLAY") || qEnvironmentVariableIsSet("DISPLAY"))
         deliveries << BridgeRun::Delivery::Keystrokes;
-    std::printf("%-32s %8s %10s %10s %10s\n", "case", "reads", "p50 us", "p95 us", "p99 us");
+    std::printf("%-32s %8s %10s %10s %10s %12s\n", "case", "reads", "p50 us", "p95 us", "p99 us", "CPU us/read");
     for (const BridgeRun::Delivery delivery : deliveries) {
         for (const bool paced : {false, true}) {
             Figures floorFigures{};
+            double floorCpu = 0;
             for (const bool floor : {true, false}) {
-                const std::vector<double> us = runCase(floor, paced, delivery, reads);
+                const CaseResult result = runCase(floor, paced, delivery, reads);
+                const std::vector<double> &us = result.latencies;
                 const QString name = QStringLiteral("%1, %2, %3")
                                          .arg(floor ? "floor" : "gatebridge", paced ? "paced" : "whole",
                                               delivery == BridgeRun::Delivery::CopyData ? "copy-data" : "keys");
@@ -64,11 +73,15 @@ int main(int argc, char *argv[])
                     continue;
                 }
                 const Figures f = percentiles(us);
-                if (floor)
+                if (floor) {
                     floorFigures = f;
-                std::printf("%-32s %8d %10.0f %10.0f %10.0f", qPrintable(name), reads, f.p50, f.p95, f.p99);
+                    floorCpu = result.cpuUsPerRead;
+                }
+                std::printf("%-32s %8d %10.0f %10.0f %10.0f %12.0f", qPrintable(name), reads, f.p50, f.p95, f.p99,
+                            result.cpuUsPerRead);
                 if (!floor && floorFigures.p50 > 0)
-                    std::printf("   p50 %.1fx the floor, p99 %+.0f us", f.p50 / floorFigures.p50, f.p99 - floorFigures.p99);
+                    std::printf("   p50 %.2fx, CPU %.2fx the floor, p99 %+.0f us", f.p50 / floorFigures.p50,
+                                floorCpu > 0 ? result.cpuUsPerRead / floorCpu : 0.0, f.p99 - floorFigures.p99);
                 std::printf("\n");
             }
         }

@@ -1,6 +1,7 @@
 // The tray program: start-up on the core, then the main window with its ports, the reader
 // channels and delivery.
 #include "channels/barcode_channel.h"
+#include "channels/copy_data_queue.h"
 #include "channels/delivery.h"
 #include "channels/mobile_channel.h"
 #include "channels/rf_channel.h"
@@ -35,7 +36,10 @@ int main(int argc, char *argv[])
     SingleInstance instance(ctx.home);
     switch (instance.claim()) {
     case SingleInstance::Claim::Running:
-        logEarly(ctx, commandLine, QStringLiteral("Main: start refused, the program already runs [") + instance.lockPath() + u']');
+        // The running instance owns the log and the settings: a refused start touches neither
+        // and leaves its trace in the system log only.
+        if (ctx.eventLog->open(ctx.exeName, QString()))
+            ctx.eventLog->information(QStringLiteral("Main: start refused, the program already runs [") + instance.lockPath() + u']');
         ctx.dialogs->show({QStringLiteral("이 프로그램은 두번 실행될 수 없슴니다."), Context::appTitle(),
                            MsgStyle::OkOnly});
         return 0;
@@ -49,8 +53,9 @@ int main(int argc, char *argv[])
 
     const auto log = [&ctx](const QString &line) { WriteLog(ctx, line); };
     const auto keystrokes = makeKeystrokeSink(ctx.localValue(QStringLiteral("KEYSTROKE_BACKEND")), log);
-    const auto copyData = makeCopyDataSink(ctx.localValue(QStringLiteral("COPYDATA_SOCKET_DIR")));
-    Delivery delivery(ctx, Keyboard{*keystrokes, systemKeyLayout()}, *copyData);
+    // Records go out on a thread of their own: a hung gate application holds no reader.
+    CopyDataQueue copyData(makeCopyDataSink(ctx.localValue(QStringLiteral("COPYDATA_SOCKET_DIR"))));
+    Delivery delivery(ctx, Keyboard{*keystrokes, systemKeyLayout()}, copyData);
 
     frmMain window(ctx);
     delivery.showResult = [&window](ResultBox box, const QString &text) { window.setResult(box, text); };

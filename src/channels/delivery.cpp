@@ -16,9 +16,9 @@ quint32 statusNumber(const QString &field)
 QString copyDataFailure(CopyDataResult result)
 {
     switch (result) {
-    case CopyDataResult::NoReceiver: return QStringLiteral("copy-data: no receiver");
-    case CopyDataResult::NotAnswering: return QStringLiteral("copy-data: receiver not answering");
-    case CopyDataResult::Refused: return QStringLiteral("copy-data: receiver of another user refused");
+    case CopyDataResult::NoReceiver: return QStringLiteral("no receiver");
+    case CopyDataResult::NotAnswering: return QStringLiteral("receiver not answering");
+    case CopyDataResult::Refused: return QStringLiteral("receiver of another user refused");
     case CopyDataResult::Handled: break;
     }
     return {};
@@ -72,20 +72,23 @@ Delivery::Delivery(Context &ctx, Keyboard keyboard, CopyDataSink &copyData)
 
 void Delivery::beginRead(ResultBox box, const ReadBuffer &read)
 {
-    m_reads.append(ReadRecord{box, m_ctx.clock->now(), m_ctx.settings.LIB_NAME, read.chunks, {}, ReadOutcome::Refused, {}});
+    m_reads.append({ReadRecord{box, m_ctx.clock->now(), m_ctx.settings.LIB_NAME, read.chunks, {}, ReadOutcome::Refused, {}},
+                    ++m_lastReadId});
 }
 
 void Delivery::endRead(ResultBox box, const QString &failure)
 {
     if (!current() || current()->box != box)
         return; // the channel ended before it framed a read
-    ReadRecord read = m_reads.takeLast();
+    OpenRead read = m_reads.takeLast();
     if (!failure.isEmpty()) {
-        read.outcome = ReadOutcome::Failed;
-        read.error = failure;
+        read.record.outcome = ReadOutcome::Failed;
+        read.record.error = failure;
     }
-    if (onRead)
-        onRead(read);
+    if (read.answersDue > 0)
+        m_awaiting.append(std::move(read)); // handed on when the gate application has answered
+    else if (onRead)
+        onRead(read.record);
 }
 
 void Delivery::notePortOutput(ResultBox port, const QByteArray &bytes)
@@ -108,8 +111,8 @@ void Delivery::DeliverResult(const QString &result, ResultBox box)
     if (m_repeats.isRepeat(box, result, nowMs)) {
         if (ReadRecord *read = current())
             read->outcome = ReadOutcome::Suppressed;
-        trace(m_ctx, QStringLiteral("DeliverResult: repeat within %1 ms not delivered [").arg(m_repeats.windowMs())
-                         + result + u']');
+        WriteLog(m_ctx, QStringLiteral("DeliverResult: repeat within %1 ms not delivered [").arg(m_repeats.windowMs())
+                            + result + u']');
         return;
     }
     if (ReadRecord *read = current())
@@ -118,14 +121,26 @@ void Delivery::DeliverResult(const QString &result, ResultBox box)
     if (showResult)
         showResult(box, result);
     if (m_ctx.settings.S_LOCKER_YN == QLatin1String("Y")) {
-        SendCopyData(result);
-        if (m_lastCopyData != CopyDataResult::Handled)
-            return;
+        SendCopyData(result, [this, box, result, nowMs] { m_repeats.delivered(box, result, nowMs); });
+        return;
     } else {
         noteEvent(QStringLiteral("typed: ") + result);
         TypeText(result + u'\r');
+        if (const QString failure = m_keyboard.sink.failure(); !failure.isEmpty()) {
+            notDelivered(current(), {QStringLiteral("TypeText"), QStringLiteral("keystrokes")}, result, failure);
+            return;
+        }
     }
     m_repeats.delivered(box, result, nowMs);
+}
+
+void Delivery::notDelivered(ReadRecord *read, const DeliveryPath &path, const QString &result, const QString &reason)
+{
+    if (read) {
+        read->outcome = ReadOutcome::Failed;
+        read->error = path.name + QStringLiteral(": ") + reason;
+    }
+    WriteLog(m_ctx, path.routine + QStringLiteral(": not delivered [") + result + QStringLiteral("]: ") + reason);
 }
 
 void Delivery::Beep()
@@ -135,7 +150,7 @@ void Delivery::Beep()
         beep();
 }
 
-void Delivery::SendCopyData(const QString &result)
+void Delivery::SendCopyData(const QString &result, std::function<void()> onHandled)
 {
     const CopyDataFields fields = CopyDataFields::of(result);
     if (traceOn(m_ctx))
@@ -143,15 +158,69 @@ void Delivery::SendCopyData(const QString &result)
                             + fields.text + u']');
     const CopyDataRecord record = makeCopyDataRecord(fields, m_ctx.codec);
     noteEvent(QStringLiteral("copydata: %1 ").arg(record.dwData) + fields.text);
-    noteCopyDataResult(m_copyData.send(m_ctx.settings.S_LOCKER_NAME, windowHandle, record));
+    quint64 readId = 0;
+    if (!m_reads.isEmpty()) {
+        readId = m_reads.last().id;
+        ++m_reads.last().answersDue;
+    }
+    const QString target = m_ctx.settings.S_LOCKER_NAME;
+    m_copyData.post(target, windowHandle, record,
+                    [this, readId, result, target, onHandled = std::move(onHandled)](CopyDataResult answer) {
+                        noteCopyDataOutage(answer);
+                        if (answer == CopyDataResult::Handled) {
+                            if (onHandled)
+                                onHandled();
+                        } else {
+                            notDelivered(recordOf(readId), {QStringLiteral("SendCopyData"), QStringLiteral("copy-data")},
+                                         result, copyDataFailure(answer) + QStringLiteral(" [") + target + u']');
+                        }
+                        answerArrived(readId);
+                    });
 }
 
-void Delivery::noteCopyDataResult(CopyDataResult result)
+// Counts an answer off its read; a read that has ended is handed on with its last answer.
+void Delivery::answerArrived(quint64 readId)
 {
-    if (ReadRecord *read = current(); read && result != CopyDataResult::Handled) {
-        read->outcome = ReadOutcome::Failed;
-        read->error = copyDataFailure(result);
+    if (OpenRead *read = openRead(readId)) {
+        --read->answersDue;
+        return;
     }
+    for (qsizetype i = 0; i < m_awaiting.size(); ++i) {
+        if (m_awaiting[i].id != readId || --m_awaiting[i].answersDue > 0)
+            continue;
+        const OpenRead read = m_awaiting.takeAt(i);
+        if (onRead)
+            onRead(read.record);
+        return;
+    }
+}
+
+Delivery::OpenRead *Delivery::openRead(quint64 id)
+{
+    for (OpenRead &read : m_reads)
+        if (read.id == id)
+            return &read;
+    return nullptr;
+}
+
+Delivery::OpenRead *Delivery::awaitingRead(quint64 id)
+{
+    for (OpenRead &read : m_awaiting)
+        if (read.id == id)
+            return &read;
+    return nullptr;
+}
+
+ReadRecord *Delivery::recordOf(quint64 id)
+{
+    OpenRead *read = openRead(id);
+    if (!read)
+        read = awaitingRead(id);
+    return read ? &read->record : nullptr;
+}
+
+void Delivery::noteCopyDataOutage(CopyDataResult result)
+{
     if (result == std::exchange(m_lastCopyData, result))
         return;
     const QString target = u'[' + m_ctx.settings.S_LOCKER_NAME + u']';

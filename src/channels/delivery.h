@@ -54,14 +54,32 @@ public:
     // Nothing for an empty result or a suppressed repeat. Throws what SendCopyData throws; the channel's handler
     // catches it.
     void DeliverResult(const QString &result, ResultBox box);
-    // A receiver that is missing, not answering or not this user's gets one log line when
-    // that starts and one when records are handled again.
-    void SendCopyData(const QString &result);
+    // Posts the record; the answer may come later (the program's sink sends on a thread of
+    // its own), and `onHandled` runs once the receiver has handled it. A record the receiver
+    // did not take is logged with its reason; a receiver that is missing, not answering or
+    // not this user's also gets one line when that starts and one when records are handled
+    // again. A read waiting for answers is handed to `onRead` when they are all in.
+    void SendCopyData(const QString &result, std::function<void()> onHandled = {});
     void TypeText(const QString &text);
     void Beep();
 
 private:
-    void noteCopyDataResult(CopyDataResult result);
+    struct OpenRead {
+        ReadRecord record;
+        quint64 id = 0;
+        int answersDue = 0; // copy-data records of this read still without an answer
+    };
+    void noteCopyDataOutage(CopyDataResult result);
+    void answerArrived(quint64 readId);
+    OpenRead *openRead(quint64 id);
+    OpenRead *awaitingRead(quint64 id);
+    ReadRecord *recordOf(quint64 id);
+    // The way a result goes out: the routine named in its log lines, the name in the read's error.
+    struct DeliveryPath {
+        QString routine, name;
+    };
+    // The read's result did not reach the gate application: one log line, the read failed.
+    void notDelivered(ReadRecord *read, const DeliveryPath &path, const QString &result, const QString &reason);
     void noteEvent(const QString &event);
 
     Context &m_ctx;
@@ -70,8 +88,10 @@ private:
     // The last send's result: a failure is logged when an outage starts, not at every read.
     CopyDataResult m_lastCopyData = CopyDataResult::Handled;
     RepeatFilter m_repeats;
-    ReadRecord *current() { return m_reads.isEmpty() ? nullptr : &m_reads.last(); }
-    QList<ReadRecord> m_reads; // the reads between beginRead and endRead, innermost last
+    ReadRecord *current() { return m_reads.isEmpty() ? nullptr : &m_reads.last().record; }
+    QList<OpenRead> m_reads;    // the reads between beginRead and endRead, innermost last
+    QList<OpenRead> m_awaiting; // ended reads whose copy-data answers are still to come
+    quint64 m_lastReadId = 0;
 };
 
 // Serial forwarding: writes the result, unchanged and without a terminator, to the port

@@ -20,17 +20,23 @@ bool isEnd(char byte, FrameSpec::End end)
     return false;
 }
 
-// True when `bytes` from `from` to its next end byte hold a frame with content: at least one
-// byte that is not a control character before that end.
-bool completeFrameFollows(const QByteArray &bytes, qsizetype from, FrameSpec::End end)
+// A byte that may follow the end as part of the read's trailer.
+bool isTrailerControl(char byte)
 {
-    bool content = false;
-    for (qsizetype i = from; i < bytes.size(); ++i) {
-        if (isEnd(bytes[i], end))
-            return content;
-        content = content || static_cast<unsigned char>(bytes[i]) >= 0x20;
-    }
-    return false;
+    return static_cast<unsigned char>(byte) < 0x20 && byte != kStx;
+}
+
+// After a poll that did not end the read: true when the read polls again (bytes wait, or an
+// empty poll waited one character time for more), false once the empty-poll limit is reached.
+bool pollAgain(SerialPort &port, int limit, int &emptyPolls)
+{
+    if (port.inBufferCount() != 0)
+        return true;
+    if (emptyPolls == limit)
+        return false;
+    ++emptyPolls;
+    port.waitForInput(port.characterTime());
+    return true;
 }
 
 // Cuts the chunks to the read's bytes once the bytes of a next frame were split off.
@@ -50,11 +56,11 @@ void keepChunksOf(ReadBuffer &read)
 
 } // namespace
 
-qsizetype frameEnd(const QByteArray &bytes, const FrameSpec &frame)
+qsizetype frameEnd(const QByteArray &bytes, const FrameSpec &frame, qsizetype from)
 {
     if (frame.end == FrameSpec::End::AtLeast)
         return bytes.size() >= frame.atLeast ? bytes.size() : -1;
-    for (qsizetype i = 0; i < bytes.size(); ++i)
+    for (qsizetype i = from; i < bytes.size(); ++i)
         if (isEnd(bytes[i], frame.end))
             return i + 1;
     return -1;
@@ -64,12 +70,13 @@ qsizetype nextFrameStart(const QByteArray &bytes, qsizetype end, const FrameSpec
 {
     if (frame.end == FrameSpec::End::AtLeast)
         end = frame.atLeast;
-    const qsizetype stx = bytes.indexOf(kStx, end);
-    if (stx >= 0)
-        return stx;
-    if (frame.end != FrameSpec::End::AtLeast && completeFrameFollows(bytes, end, frame.end))
-        return end;
-    return bytes.size();
+    if (frame.trailer == FrameSpec::Trailer::UntilStx) {
+        const qsizetype stx = bytes.indexOf(kStx, end);
+        return stx >= 0 ? stx : bytes.size();
+    }
+    while (end < bytes.size() && isTrailerControl(bytes[end]))
+        ++end;
+    return end;
 }
 
 ReadBuffer FrameReader::read(SerialPort &port, const FrameSpec &frame)
@@ -86,16 +93,11 @@ ReadBuffer FrameReader::read(SerialPort &port, const FrameSpec &frame)
         const QByteArray poll = port.input();
         if (!poll.isEmpty())
             read.chunks.append({sinceStart.elapsed(), poll});
+        const qsizetype scanned = read.bytes.size();
         read.bytes += poll;
-        end = frameEnd(read.bytes, frame);
-        if (end >= 0 || read.bytes.size() > m_maxBytes)
+        end = frameEnd(read.bytes, frame, scanned);
+        if (end >= 0 || read.bytes.size() > m_maxBytes || !pollAgain(port, frame.limit, emptyPolls))
             break;
-        if (port.inBufferCount() != 0)
-            continue;
-        if (emptyPolls == frame.limit)
-            break;
-        ++emptyPolls;
-        port.waitForInput(port.characterTime());
     }
     read.ended = end >= 0;
     if (read.ended) {
@@ -105,9 +107,37 @@ ReadBuffer FrameReader::read(SerialPort &port, const FrameSpec &frame)
         keepChunksOf(read);
     }
     read.tooLong = read.bytes.size() > m_maxBytes;
+    if (read.tooLong) {
+        read.droppedBytes = read.bytes.size();
+        if (!read.ended)
+            skipToEnd(port, frame, read, emptyPolls);
+        return read;
+    }
     if (!(frame.emptyAtLimit && !read.ended))
         read.text = BytesToText(read.bytes);
     if (frame.keepHex)
         read.hex = BytesToHex(read.bytes);
     return read;
+}
+
+// Reads an overlong read on to its end and drops it, so that its rest never becomes a read
+// of its own; what follows its end in the same poll starts the next read as usual.
+void FrameReader::skipToEnd(SerialPort &port, const FrameSpec &frame, ReadBuffer &read, int emptyPolls)
+{
+    if (frame.end == FrameSpec::End::AtLeast)
+        return; // such a read is complete at its length: nothing of it is still to come
+    for (;;) {
+        const QByteArray poll = port.input();
+        const qsizetype end = frameEnd(poll, frame);
+        if (end >= 0) {
+            const qsizetype next = nextFrameStart(poll, end, frame);
+            m_pending = poll.mid(next);
+            read.droppedBytes += next;
+            read.ended = true;
+            return;
+        }
+        read.droppedBytes += poll.size();
+        if (!pollAgain(port, frame.limit, emptyPolls))
+            return;
+    }
 }

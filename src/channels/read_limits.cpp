@@ -15,6 +15,6 @@ bool refuseTooLong(Context &ctx, const ReadBuffer &read, const QString &where)
 {
     if (!read.tooLong)
         return false;
-    WriteLog(ctx, where + QStringLiteral(": read too long [%1 bytes], not delivered").arg(read.bytes.size()));
+    WriteLog(ctx, where + QStringLiteral(": read too long [%1 bytes], not delivered").arg(read.droppedBytes));
     return true;
 }

@@ -18,15 +18,21 @@ const FrameSpec byEtx{End::Etx, 1000};
 const FrameSpec byCr{End::Cr, 1000};
 const FrameSpec byCrOrEtx{End::CrOrEtx, 1000};
 const FrameSpec byCrOrEtxHex{End::CrOrEtx, 1000, 0, true};
-const FrameSpec by100BytesHex{End::AtLeast, 1000, 100, true};
+// 전주's frames begin with STX and its rule reads fixed positions: a longer poll keeps its
+// bytes up to the next STX, so a stray byte never becomes the head of the next frame.
+const FrameSpec by100BytesHex{End::AtLeast, 1000, 100, true, false, FrameSpec::Trailer::UntilStx};
 const FrameSpec byEtxWonkwang{End::Etx, 2000, 0, false, true};
+// zu cuts at the read's last ETX and KD tells its frames apart by the read's length with what
+// follows the ETX: their reads keep every byte that came with the end, up to a next STX.
+const FrameSpec byEtxWithTail{End::Etx, 1000, 0, false, false, FrameSpec::Trailer::UntilStx};
+const FrameSpec byCrOrEtxHexWithTail{End::CrOrEtx, 1000, 0, true, false, FrameSpec::Trailer::UntilStx};
 
 // Tried top to bottom. The rows' prefixes do not overlap, so only the last row, which takes
 // every site, depends on its place (test_rf_channel checks that no row is hidden).
 // clang-format off
 const RfRow kRfRows[] = {
     // name      match                                  frame           rule          variant
-    {"zu",       {{"zu"}, {"zuvo"}},                    byEtx,          zuRule},          // zuvo is not zu: generic rule with its call
+    {"zu",       {{"zu"}, {"zuvo"}},                    byEtxWithTail,  zuRule},          // zuvo is not zu: generic rule with its call
     {"03",       {{"03"}},                              byEtx,          rule03},
     {"미니",     {{"미니"}},                            byEtx,          miniRule},
     {"0D",       {{"0D"}},                              byCr,           rule0D},
@@ -39,7 +45,7 @@ const RfRow kRfRows[] = {
     {"한세",     {{"한세"}},                            byCrOrEtx,      hanseRule},
     {"서울",     {{"서울", "dizi", "zera", "zare"}},    byCrOrEtx,      seoulRule,    {{"zare"}},   zareRule},
                  // dizi, zera and zare are 서울 sites under other names; zare normalizes instead
-    {"KD",       {{"KD"}},                              byCrOrEtxHex,   kdRule},
+    {"KD",       {{"KD"}},                              byCrOrEtxHexWithTail, kdRule},
     {"광운",     {{"광운"}},                            byCrOrEtxHex,   kwangwoonRule},
     {"generic",  SiteMatch::any(),                      byCrOrEtxHex,   genericRule},
 };

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // The copy-data record handed to the gate application's window: a number, a byte count
@@ -33,6 +34,13 @@ class CopyDataSink {
 public:
     virtual ~CopyDataSink() = default;
     virtual CopyDataResult send(const QString &windowTitle, quint64 wParam, const CopyDataRecord &record) = 0;
+    // Hands the record over and tells `done` what became of it: here at once, by send(); a
+    // sink that sends on a thread of its own answers later, on the thread that posted.
+    virtual void post(const QString &windowTitle, quint64 wParam, const CopyDataRecord &record,
+                      std::function<void(CopyDataResult)> done)
+    {
+        done(send(windowTitle, wParam, record));
+    }
 };
 
 // This platform's copy-data: WM_COPYDATA on Windows; on Linux a local socket in

@@ -27,6 +27,8 @@ class KeystrokeSink {
 public:
     virtual ~KeystrokeSink() = default;
     virtual void send(const KeyEvent &event) = 0;
+    // Why the events sent are being dropped (no display, say); empty while they go out.
+    virtual QString failure() const { return {}; }
 };
 
 // What the typing asks of the keyboard layout for one character.

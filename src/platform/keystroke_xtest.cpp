@@ -69,6 +69,10 @@ public:
             press(keysymOf(e.ch));
         XSync(m_display, False);
     }
+    QString failure() const override
+    {
+        return m_failed ? QStringLiteral("no X display with XTest [") + qEnvironmentVariable("DISPLAY") + u']' : QString();
+    }
 
 private:
     Display *display()

@@ -124,8 +124,8 @@ private slots:
         QVERIFY(g.shown[0].endsWith(QLatin1String("99")));
     }
 
-    // Frames that arrive in one chunk are reads of their own; bytes after the end that begin
-    // no frame stay with the read.
+    // Frames that arrive in one chunk are reads of their own; after the end only control
+    // bytes stay with the read, anything else starts the next one.
     void framesArrivingTogether_data()
     {
         QTest::addColumn<QByteArrayList>("chunks");
@@ -134,6 +134,8 @@ private slots:
         QTest::newRow("two reads without STX") << QByteArrayList{frameBytes("111<ETX>222<ETX>")} << "111\r222\r";
         QTest::newRow("a read and the start of the next")
             << QByteArrayList{frameBytes("<STX>333<ETX><STX>44"), frameBytes("4<ETX>")} << "333\r444\r";
+        QTest::newRow("the start of the next without STX")
+            << QByteArrayList{frameBytes("<STX>1|555<ETX>1|66"), frameBytes("6<ETX>")} << "1|555\r1|666\r";
         QTest::newRow("CR LF after the end stay") << QByteArrayList{frameBytes("<STX>555<ETX><CR><LF>")} << "555\r";
         QTest::newRow("a partial without its end ends at the limit")
             << QByteArrayList{frameBytes("<STX>6<ETX><STX>77")} << "6\r77\r";

@@ -125,7 +125,9 @@ private slots:
         QVERIFY(f.copyData.sent.isEmpty());
     }
 
-    void receiverFailuresLoggedOncePerOutage()
+    // Each record the receiver did not take is a line of its own; an outage's start and end
+    // are lines too.
+    void receiverFailuresLoggedPerRead()
     {
         Fixture f;
         f.home.ctx.settings.S_LOCKER_YN = QStringLiteral("Y");
@@ -144,10 +146,26 @@ private slots:
         const QStringList lines = f.log().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(lines, (QStringList{
                             "[20261205:180127] : SendCopyData: no receiver [Gate App], IDs not delivered",
+                            "[20261205:180127] : SendCopyData: not delivered [1|20231234]: no receiver [Gate App]",
+                            "[20261205:180127] : SendCopyData: not delivered [1|20231235]: no receiver [Gate App]",
                             "[20261205:180127] : SendCopyData: receiver not answering [Gate App]",
+                            "[20261205:180127] : SendCopyData: not delivered [1|20231234]: receiver not answering [Gate App]",
+                            "[20261205:180127] : SendCopyData: not delivered [1|20231235]: receiver not answering [Gate App]",
                             "[20261205:180127] : SendCopyData: receiver answers again [Gate App]",
                             "[20261205:180127] : SendCopyData: receiver of another user refused [Gate App], IDs not delivered",
+                            "[20261205:180127] : SendCopyData: not delivered [1|20231234]: receiver of another user refused [Gate App]",
+                            "[20261205:180127] : SendCopyData: not delivered [1|20231235]: receiver of another user refused [Gate App]",
                         }));
+    }
+
+    void droppedKeystrokesAreLoggedPerRead()
+    {
+        Fixture f;
+        f.home.ctx.LogMode = 1;
+        f.keys.failing = QStringLiteral("no X display with XTest [:9]");
+        f.delivery.DeliverResult(QStringLiteral("20231234"), ResultBox::RF);
+        QCOMPARE(f.log().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
+                 QStringList{"[20261205:180127] : TypeText: not delivered [20231234]: no X display with XTest [:9]"});
     }
 
     void keystrokeModeTypesWithEnter()
@@ -224,10 +242,10 @@ private slots:
         QCOMPARE(f.reads.at(2).outcome, ReadOutcome::Suppressed);
     }
 
-    void suppressedRepeatIsTracedAndDeliversNothing()
+    void suppressedRepeatIsLoggedAndDeliversNothing()
     {
         RepeatFixture f(QStringLiteral("2000"));
-        f.home.ctx.LogMode = 9;
+        f.home.ctx.LogMode = 1;
         f.read(ResultBox::RF, QStringLiteral("20231234"), 0);
         f.read(ResultBox::RF, QStringLiteral("20231234"), 1999);
         QCOMPARE(f.keys.typed(), QStringLiteral("20231234\r"));
@@ -267,6 +285,7 @@ private slots:
         RepeatFixture f{QString()};
         f.home.ctx.settings.S_LOCKER_YN = QStringLiteral("Y");
         f.home.ctx.settings.LIB_NAME = QStringLiteral("서강대학교");
+        f.home.ctx.settings.S_LOCKER_NAME = QStringLiteral("Gate App");
         f.read(ResultBox::Mobile, QStringLiteral("1|20231234"), 0);
         f.copyData.answer = CopyDataResult::NoReceiver;
         f.read(ResultBox::Mobile, QStringLiteral("1|20231235"), 5);
@@ -278,7 +297,7 @@ private slots:
         QCOMPARE(first.events, QStringList({"result: 1|20231234", "copydata: 1 20231234"}));
         QCOMPARE(first.outcome, ReadOutcome::Delivered);
         QCOMPARE(f.reads.at(1).outcome, ReadOutcome::Failed);
-        QCOMPARE(f.reads.at(1).error, QStringLiteral("copy-data: no receiver"));
+        QCOMPARE(f.reads.at(1).error, QStringLiteral("copy-data: no receiver [Gate App]"));
     }
 };
 

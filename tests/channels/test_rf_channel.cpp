@@ -88,6 +88,8 @@ private slots:
         QTest::addColumn<QString>("calls"); // type:input:raw per normalization call
 
         QTest::newRow("zu") << "zu" << frameBytes("HHHHHHHHH082023123400000AB<ETX>") << "AB20231234\r" << "";
+        QTest::newRow("zu cuts at the last ETX of the poll")
+            << "zu" << frameBytes("HHHHHHHHH0820231234<ETX>0000AB<ETX>") << "AB20231234\r" << "";
         QTest::newRow("03") << "03" << frameBytes("<STX>12345678<NUL><NUL><ETX>") << "12345678\r" << "";
         QTest::newRow("미니") << "미니" << frameBytes("<STX>*12345678*<ETX>") << "12345678\r" << "";
         QTest::newRow("0D") << "0D" << frameBytes("<STX>12345678<ETX><CR><LF>") << "12345678\r" << "";
@@ -99,6 +101,8 @@ private slots:
         QTest::newRow("dizi takes 서울") << "dizi" << frameBytes("HHHHHHHH000012345678901A<CR>") << "00001234567890141\r" << "";
         QTest::newRow("zare normalizes") << "zare" << frameBytes("<STX>1234<CR>") << "N:\x02" "1234\r\r" << "RF:\x02" "1234\r:";
         QTest::newRow("KD") << "KD" << frameBytes("HHHH12345678901234x<ETX><CR>") << "12345678901234\r" << "";
+        QTest::newRow("KD counts the byte after ETX") << "KD" << frameBytes("HHHH12345678901234x<ETX>7")
+                                                      << "12345678901234\r" << "";
         QTest::newRow("광운 normalizes") << "광운" << frameBytes("<STX>1234<ETX>") << "N:\x02" "1234\x03\r" << "RF:\x02" "1234\x03:";
         QTest::newRow("generic vodo") << "vodo" << kPlain << "12345678\r" << "";
         QTest::newRow("vuvu takes the generic rule") << "vuvu" << kPlain << "12345678\r" << "";
@@ -210,6 +214,11 @@ private slots:
         Fixture f(QStringLiteral("03"));
         f.read(frameBytes("<STX>111<ETX><STX>222<ETX>"));
         QCOMPARE(f.typed(), QStringLiteral("111\r222\r"));
+        Fixture generic(QStringLiteral("vodo"));
+        generic.port.arrive(frameBytes("1|777<CR>1|88"));
+        generic.port.arrive(frameBytes("8<CR>"), 3);
+        generic.channel.comReadRF_OnComm(SerialPort::kReceive);
+        QCOMPARE(generic.typed(), QStringLiteral("1|777\r1|888\r"));
     }
 
     void errorsEndTheReadWithALine_data()

@@ -5,6 +5,7 @@
 #include "sqlite_file.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 namespace {
 
@@ -36,6 +37,36 @@ private slots:
         QCOMPARE(gate.barcode.command(QStringLiteral("send <STX> \"2|7^\" B8B8 B7E1 <ETX>")), QString());
         QTRY_VERIFY_WITH_TIMEOUT(gate.receivedLines(2), 20000);
         QCOMPARE(gate.received.split('\n').at(1), QByteArray("dwData=2 cbData=12 text=7^만료"));
+    }
+
+    // A frame and the start of the next one without STX in one write, the rest later: each
+    // reaches the gate application as itself, whole writes and byte-paced alike.
+    void framesSplitAcrossWritesAreNeverGlued()
+    {
+        E2eGate gate;
+        QVERIFY(gate.startReceiver(QStringLiteral("Gate")));
+        QVERIFY(gate.start(QStringLiteral("LIB_NAME=vodo\r\nS_LOCKER_YN=Y\r\nS_LOCKER_NAME=Gate\r\n")));
+        QByteArray expected;
+        int records = 0;
+        for (const char *pacing : {"0", "1"}) {
+            for (SimReader *reader : {&gate.barcode, &gate.rf}) {
+                const bool etx = reader == &gate.barcode;
+                const QString end = etx ? QStringLiteral(" <ETX>") : QStringLiteral(" <CR>");
+                const QString first = etx ? QStringLiteral("555") : QStringLiteral("777");
+                const QString second = etx ? QStringLiteral("666") : QStringLiteral("888");
+                QCOMPARE(reader->command(QStringLiteral("chunk ") + pacing), QString());
+                QCOMPARE(reader->command(QStringLiteral("gap ") + pacing), QString());
+                QCOMPARE(reader->command(QStringLiteral("send \"1|") + first + u'"' + end + QStringLiteral(" \"1|")
+                                         + second.left(2) + u'"'),
+                         QString());
+                QCOMPARE(reader->command(QStringLiteral("wait 20")), QString());
+                QCOMPARE(reader->command(QStringLiteral("send \"") + second.right(1) + u'"' + end), QString());
+                records += 2;
+                expected += "dwData=1 cbData=6 text=" + first.toLatin1() + "\ndwData=1 cbData=6 text=" + second.toLatin1() + '\n';
+                QTRY_VERIFY_WITH_TIMEOUT(gate.receivedLines(records), 30000);
+                QCOMPARE(gate.received, expected);
+            }
+        }
     }
 
     void keystrokesReachTheFocusedWindow()
@@ -96,12 +127,20 @@ private slots:
     {
         E2eGate gate;
         QVERIFY(gate.start(kGenericSite));
+        const auto iniBytes = [&gate] {
+            QFile ini(gate.home.filePath(QStringLiteral("TOLVANEX.ini")));
+            return ini.open(QIODevice::ReadOnly) ? ini.readAll() + QByteArray::number(QFileInfo(ini).lastModified().toMSecsSinceEpoch()) : QByteArray();
+        };
+        const QByteArray settingsBefore = iniBytes();
         QProcess second;
         second.setProcessEnvironment(gate.env());
         second.start(QStringLiteral(GATEBRIDGE_BIN_DIR "/src/app/gatebridge"), {QStringLiteral("1")});
         QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("이 프로그램은 두번 실행될 수 없슴니다.")));
+        // the refused start touched neither the first one's log nor its settings
+        QVERIFY(!logOf(gate).contains("refused"));
+        QCOMPARE(iniBytes(), settingsBefore);
         // the first still owns the readers
         QCOMPARE(gate.barcode.command(QString("send ") + kCardRead), QString());
         QTRY_VERIFY_WITH_TIMEOUT(gate.typedLines(1), 20000);

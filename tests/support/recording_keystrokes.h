@@ -8,6 +8,7 @@
 class RecordingKeystrokeSink : public KeystrokeSink {
 public:
     void send(const KeyEvent &event) override { events.append(event); }
+    QString failure() const override { return failing; }
     // The characters pressed, in order.
     QString typed() const
     {
@@ -18,4 +19,5 @@ public:
         return out;
     }
     QList<KeyEvent> events;
+    QString failing; // what failure() answers: keys "dropped" for this reason
 };
