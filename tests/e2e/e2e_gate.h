@@ -4,6 +4,7 @@
 #include "program_env.h"
 #include "sim_reader.h"
 
+#include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -75,6 +76,13 @@ public:
     // True once the program has typed (or the receiver printed) `count` lines in all.
     bool typedLines(int count) { return (typed += program.readAllStandardOutput()).count('\n') >= count; }
     bool receivedLines(int count) { return (received += receiver.readAllStandardOutput()).count('\n') >= count; }
+
+    // Today's log of the program.
+    QByteArray log() const
+    {
+        QFile f(home.filePath("gatebridge_" + QDate::currentDate().toString("MMdd") + ".log"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 
     QTemporaryDir home, devices, runtime;
     SimReader rf{devices.path(), 1}, mobile{devices.path(), 2}, barcode{devices.path(), 3};

@@ -14,12 +14,6 @@ const QString kGenericSite = QStringLiteral("LIB_NAME=vodo\r\n");
 const QByteArray kCardRead("<STX> \" 20231234 \" <CR> <LF> <ETX>");
 const QString kCaptureWindow = QStringLiteral(GATEBRIDGE_BIN_DIR "/tests/platform/keystroke_capture");
 
-QByteArray logOf(const E2eGate &gate)
-{
-    QFile f(gate.home.filePath("gatebridge_" + QDate::currentDate().toString("MMdd") + ".log"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestE2e : public QObject {
@@ -139,7 +133,7 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("이 프로그램은 두번 실행될 수 없슴니다.")));
         // the refused start touched neither the first one's log nor its settings
-        QVERIFY(!logOf(gate).contains("refused"));
+        QVERIFY(!gate.log().contains("refused"));
         QCOMPARE(iniBytes(), settingsBefore);
         // the first still owns the readers
         QCOMPARE(gate.barcode.command(QString("send ") + kCardRead), QString());
@@ -185,7 +179,7 @@ private slots:
         QCOMPARE(readers[reader]->command("send " + frame), QString());
         QTRY_VERIFY_WITH_TIMEOUT(gate.typedLines(1), 20000);
         QCOMPARE(gate.typed, typed);
-        QVERIFY2(!logOf(gate).contains("Err"), logOf(gate).constData());
+        QVERIFY2(!gate.log().contains("Err"), gate.log().constData());
     }
 
     // Site dida in locker mode: each reader's ID goes through the user checks in the site's

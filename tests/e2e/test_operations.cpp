@@ -6,10 +6,12 @@
 #include "sqlite_file.h"
 #include "tool_run.h"
 
+#include <QDate>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <csignal>
 
 namespace {
 
@@ -142,6 +144,28 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(readsToday(gate, "rf"), 4, 30000);
         QCOMPARE(gate.typed, QByteArray("1A2B3C4D\n5\n"));
         QCOMPARE(readerStatus(askStatus(gate, true), "rf").value("suppressedToday").toInt(), 2);
+    }
+
+    // The gate application hangs (stopped) during a burst: the readers go on, every read is
+    // counted and logged as not delivered, and the status answers meanwhile.
+    void aHungGateApplicationHoldsNoReader()
+    {
+        E2eGate gate;
+        QVERIFY(gate.startReceiver(QStringLiteral("Gate")));
+        QVERIFY(gate.start(QStringLiteral("LIB_NAME=vodo\r\nS_LOCKER_YN=Y\r\nS_LOCKER_NAME=Gate\r\n")));
+        QCOMPARE(::kill(pid_t(gate.receiver.processId()), SIGSTOP), 0);
+        constexpr int kBurst = 20;
+        for (int i = 0; i < kBurst; ++i)
+            QCOMPARE(gate.barcode.command(QStringLiteral("send <STX> \"1|%1\" <ETX>").arg(500 + i)), QString());
+        QCOMPARE(gate.rf.command(R"(send <STX> "1|999" <ETX>)"), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(readsToday(gate, "barcode"), kBurst, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(readsToday(gate, "rf"), 1, 60000);
+        ::kill(pid_t(gate.receiver.processId()), SIGCONT);
+        const QByteArray log = gate.log();
+        for (int i = 0; i < kBurst; ++i)
+            QVERIFY2(log.contains(QStringLiteral("SendCopyData: not delivered [1|%1]: ").arg(500 + i).toUtf8()),
+                     qPrintable(QString::number(500 + i)));
+        QCOMPARE(readerStatus(askStatus(gate, true), "barcode").value("lastOutcome").toString(), QStringLiteral("failed"));
     }
 
     void statusWithoutARunningInstanceFails()
