@@ -2,6 +2,7 @@
 
 #include "program_env.h"
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -105,13 +106,16 @@ qint64 BridgeRun::residentKiB() const
 
 double BridgeRun::cpuMs() const
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid()));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    // the fields after the command name, which may hold blanks: utime and stime are 14 and 15
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    // schedstat's first field: nanoseconds on a CPU, finer than stat's clock ticks; summed
+    // over the threads (the copy-data sender has one of its own)
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid());
+    double ns = 0;
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks + u'/' + task + QStringLiteral("/schedstat"));
+        if (schedstat.open(QIODevice::ReadOnly))
+            ns += schedstat.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
 }
 
 double BridgeRun::read(int id, bool paced)

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSerialPort>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 QString serialDevicePath(int n, const QString &deviceDir)
@@ -35,6 +36,12 @@ bool waitForSerialInput(QSerialPort &port, std::chrono::microseconds wait)
     if (::ppoll(&fd, 1, &timeout, nullptr) > 0)
         port.waitForReadyRead(0); // into the port's buffer
     return port.bytesAvailable() > 0;
+}
+
+qint64 serialBytesWaiting(QSerialPort &port)
+{
+    int n = 0;
+    return ::ioctl(int(port.handle()), FIONREAD, &n) == 0 ? n : 0;
 }
 
 bool serialDeviceGone(QSerialPort &port, const QString &path)

@@ -25,6 +25,13 @@ bool waitForSerialInput(QSerialPort &port, std::chrono::microseconds wait)
     return port.bytesAvailable() > 0 || port.waitForReadyRead(int(ms.count()));
 }
 
+qint64 serialBytesWaiting(QSerialPort &port)
+{
+    DWORD errors = 0;
+    COMSTAT status{};
+    return ClearCommError(HANDLE(port.handle()), &errors, &status) ? qint64(status.cbInQue) : 0;
+}
+
 bool serialDeviceGone(QSerialPort &port, const QString &)
 {
     DWORD errors = 0;

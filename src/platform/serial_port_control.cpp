@@ -82,17 +82,18 @@ QByteArray SerialPortControl::input()
 {
     if (!m_port.isOpen())
         return {};
-    m_port.waitForReadyRead(0); // takes what the system holds, without waiting
-    return m_port.readAll();
+    if (serialBytesWaiting(m_port) > 0 || m_port.bytesAvailable() == 0)
+        m_port.waitForReadyRead(0); // takes what the system holds, without waiting
+    // read(n), not readAll(): readAll grows a large buffer for every call and gives it back,
+    // which for a byte at a time costs more than the read.
+    return m_port.read(m_port.bytesAvailable());
 }
 
 qint64 SerialPortControl::inBufferCount()
 {
     if (!m_port.isOpen())
         return 0;
-    if (m_port.bytesAvailable() == 0)
-        m_port.waitForReadyRead(0);
-    return m_port.bytesAvailable();
+    return m_port.bytesAvailable() + serialBytesWaiting(m_port);
 }
 
 void SerialPortControl::output(const QByteArray &bytes)

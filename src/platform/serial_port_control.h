@@ -29,6 +29,8 @@ public:
     void setReopenIntervalMs(int ms) { m_reopenTimer.setInterval(ms); }
 
     static constexpr qint64 kMaxBufferedBytes = 64 * 1024;
+    // The bytes the port holds in memory (inBufferCount adds those the system still holds).
+    qint64 bufferedBytes() const { return m_port.bytesAvailable(); }
 
     // Sets the port number and settings text, empties the receive buffer and opens the port.
     // Throws RuntimeError: 13 for a port number that is not a number, 380 for settings that

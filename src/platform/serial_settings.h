@@ -31,6 +31,9 @@ QString serialDevicePath(int n, const QString &deviceDir);
 // Waits at most `wait`, as precisely as the system allows, until the open port has bytes to
 // read, and takes them into the port's buffer; true when some are waiting there.
 bool waitForSerialInput(QSerialPort &port, std::chrono::microseconds wait);
+// The bytes the system holds for the port that Qt SerialPort has not taken yet (one ioctl,
+// cheaper than asking Qt to poll for them).
+qint64 serialBytesWaiting(QSerialPort &port);
 
 // True when the device of an open port is really gone (its node removed, the line hung up,
 // the device refusing its settings), not merely without bytes for the moment.

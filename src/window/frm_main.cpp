@@ -224,6 +224,10 @@ void frmMain::minimizeToTray()
 void frmMain::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    // A minimized window (no tray to hide in) is not painted for every read: the boxes keep
+    // their texts and are painted once it is shown again.
+    if (event->type() == QEvent::WindowStateChange)
+        setUpdatesEnabled(!isMinimized());
     // A hidden window is in the tray: what its state becomes meanwhile changes nothing.
     if (event->type() != QEvent::WindowStateChange || isHidden())
         return;

@@ -116,11 +116,12 @@ private slots:
             const qsizetype n = reader.sendWhatFits(zeros);
             written += n;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            if (n == 0 && serial.inBufferCount() >= SerialPortControl::kMaxBufferedBytes)
+            if (n == 0 && serial.bufferedBytes() >= SerialPortControl::kMaxBufferedBytes)
                 break;
         }
-        QVERIFY2(serial.inBufferCount() <= SerialPortControl::kMaxBufferedBytes,
-                 qPrintable(QStringLiteral("%1 bytes buffered of %2 sent").arg(serial.inBufferCount()).arg(written)));
+        QVERIFY2(serial.bufferedBytes() <= SerialPortControl::kMaxBufferedBytes,
+                 qPrintable(QStringLiteral("%1 bytes buffered of %2 sent").arg(serial.bufferedBytes()).arg(written)));
+        QVERIFY(serial.inBufferCount() > serial.bufferedBytes()); // the rest is counted as waiting
         QVERIFY(written < kStream); // the rest waits in the system, not in memory
         QCOMPARE(qint64(serial.input().size()), SerialPortControl::kMaxBufferedBytes);
         QVERIFY(serial.waitForInput(std::chrono::seconds(10))); // reading frees room: the stream goes on
