@@ -193,14 +193,34 @@ void frmMain::cbUseSendPort_Click()
 void frmMain::retype(QTimer &timer, QLineEdit *box)
 {
     timer.stop();
+    showResults();
     if (typeText)
         typeText(text::trim(box->text()) + u'\r');
 }
 
+QLineEdit *frmMain::resultBox(ResultBox box) const
+{
+    return box == ResultBox::RF ? txtLAST : box == ResultBox::Mobile ? txtMobile : txtBarcode;
+}
+
 void frmMain::setResult(ResultBox box, const QString &text)
 {
-    QLineEdit *edit = box == ResultBox::RF ? txtLAST : box == ResultBox::Mobile ? txtMobile : txtBarcode;
-    edit->setText(text);
+    m_pendingResults[std::size_t(box)] = text;
+    if (isVisible() && !isMinimized())
+        showResults();
+}
+
+QString frmMain::resultText(ResultBox box)
+{
+    showResults();
+    return resultBox(box)->text();
+}
+
+void frmMain::showResults()
+{
+    for (const ResultBox box : {ResultBox::RF, ResultBox::Mobile, ResultBox::Barcode})
+        if (std::optional<QString> &text = m_pendingResults[std::size_t(box)])
+            resultBox(box)->setText(*std::exchange(text, std::nullopt));
 }
 
 bool frmMain::hasTray() const
@@ -226,8 +246,11 @@ void frmMain::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     // A minimized window (no tray to hide in) is not painted for every read: the boxes keep
     // their texts and are painted once it is shown again.
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
         setUpdatesEnabled(!isMinimized());
+        if (!isMinimized())
+            showResults();
+    }
     // A hidden window is in the tray: what its state becomes meanwhile changes nothing.
     if (event->type() != QEvent::WindowStateChange || isHidden())
         return;
@@ -242,6 +265,12 @@ void frmMain::changeEvent(QEvent *event)
             });
         }
     });
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    showResults();
 }
 
 void frmMain::trayActivated(QSystemTrayIcon::ActivationReason reason)

@@ -34,8 +34,12 @@ public:
     std::function<void(const QString &)> typeText;
     std::function<void()> onLabel2Click;
 
-    // The result box of a reader channel.
+    // The result box of a reader channel. While the window is hidden or minimized the text
+    // waits and goes into its box when the window is shown: laying out a text nobody sees
+    // costs the read path more than the read.
     void setResult(ResultBox box, const QString &text);
+    // What the result box shows, or will show once the window is shown.
+    QString resultText(ResultBox box);
     // The live status of the readers: under the result boxes and in the tray tooltip after
     // the title.
     void showStatus(const QString &text);
@@ -75,6 +79,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -90,9 +95,13 @@ private:
     bool openPort(SerialPortControl &port, const QString &commPort, const QString &settings,
                   const QString &where);
     void retype(QTimer &timer, QLineEdit *box);
+    QLineEdit *resultBox(ResultBox box) const;
+    // Puts the results that came while the window was away into their boxes.
+    void showResults();
     void showError(const QString &where, const ErrorInfo &error);
     template <typename Handler> void guarded(const QString &where, Handler handler);
 
     Context &m_ctx;
     bool m_unloading = false;
+    std::array<std::optional<QString>, 3> m_pendingResults; // by ResultBox
 };

@@ -57,6 +57,19 @@ struct Fixture {
 class TestFrmMain : public QObject {
     Q_OBJECT
 private slots:
+    // A result that came while the window was away is in its box when the window is shown.
+    void resultsWaitForTheWindow()
+    {
+        Fixture f;
+        frmMain w(f.home.ctx);
+        w.setResult(ResultBox::Mobile, QStringLiteral("m1"));
+        w.setResult(ResultBox::Mobile, QStringLiteral("m2"));
+        w.show();
+        QCOMPARE(w.txtMobile->text(), QStringLiteral("m2"));
+        w.setResult(ResultBox::RF, QStringLiteral("r1"));
+        QCOMPARE(w.txtLAST->text(), QStringLiteral("r1"));
+    }
+
     void loadFillsTheWindowAndOpensThePorts()
     {
         Fixture f;
@@ -259,7 +272,7 @@ private slots:
 
         f.barcode.send("20231234");
         QTRY_COMPARE_WITH_TIMEOUT(receiver.peek(4096).count('\n'), 1, kStateWaitMs);
-        QCOMPARE(w.txtBarcode->text(), QStringLiteral("1|20231234"));
+        QCOMPARE(w.resultText(ResultBox::Barcode), QStringLiteral("1|20231234"));
         f.barcode.unplug();
         QTRY_VERIFY_WITH_TIMEOUT(w.comReadBarcode.isReopening(), kStateWaitMs);
         f.barcode.plugIn();
