@@ -33,33 +33,51 @@ private slots:
         QCOMPARE(gate.received.split('\n').at(1), QByteArray("dwData=2 cbData=12 text=7^만료"));
     }
 
-    // A frame and the start of the next one without STX in one write, the rest later: each
-    // reaches the gate application as itself, whole writes and byte-paced alike.
+    // A frame and the start of the next one in one write, the rest later: each reaches the
+    // gate application as itself, for every end test, with and without STX, whole writes and
+    // byte-paced alike.
+    void framesSplitAcrossWritesAreNeverGlued_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("rfReader");
+        QTest::addColumn<QString>("first");  // a frame and the start of the next
+        QTest::addColumn<QString>("later");  // the rest of the next
+        QTest::addColumn<QStringList>("texts");
+        const QString pad = QStringLiteral(" \"%1\"").arg(QString(77, u'y'));
+        QTest::newRow("ETX") << "vodo" << false << R"("1|555" <ETX> "1|66")" << R"("6" <ETX>)" << QStringList{"555", "666"};
+        QTest::newRow("ETX, with STX") << "vodo" << false << R"(<STX> "1|555" <ETX> <STX> "1|66")" << R"("6" <ETX>)"
+                                       << QStringList{"555", "666"};
+        QTest::newRow("CR or ETX") << "vodo" << true << R"("1|777" <CR> "1|88")" << R"("8" <CR>)" << QStringList{"777", "888"};
+        QTest::newRow("CR") << "0D" << true << R"(<STX> "1|777" <CR> "1|88")" << R"("8" <CR>)" << QStringList{"777", "888"};
+        QTest::newRow("byte count") << "전주" << true
+                                    << R"(<STX> "xxxxxxxxxxxxxxxxx1|555")" + pad + R"( <STX> "xxxxxxxxxxxxxxxxx1|666")"
+                                    << pad.trimmed() << QStringList{"555yyyyyyyyyy", "666yyyyyyyyyy"};
+    }
     void framesSplitAcrossWritesAreNeverGlued()
     {
+        QFETCH(QString, site);
+        QFETCH(bool, rfReader);
+        QFETCH(QString, first);
+        QFETCH(QString, later);
+        QFETCH(QStringList, texts);
         E2eGate gate;
         QVERIFY(gate.startReceiver(QStringLiteral("Gate")));
-        QVERIFY(gate.start(QStringLiteral("LIB_NAME=vodo\r\nS_LOCKER_YN=Y\r\nS_LOCKER_NAME=Gate\r\n")));
-        QByteArray expected;
-        int records = 0;
+        QVERIFY(gate.start(QStringLiteral("LIB_NAME=%1\r\nS_LOCKER_YN=Y\r\nS_LOCKER_NAME=Gate\r\n").arg(site)));
+        SimReader &reader = rfReader ? gate.rf : gate.barcode;
+        QStringList expected;
         for (const char *pacing : {"0", "1"}) {
-            for (SimReader *reader : {&gate.barcode, &gate.rf}) {
-                const bool etx = reader == &gate.barcode;
-                const QString end = etx ? QStringLiteral(" <ETX>") : QStringLiteral(" <CR>");
-                const QString first = etx ? QStringLiteral("555") : QStringLiteral("777");
-                const QString second = etx ? QStringLiteral("666") : QStringLiteral("888");
-                QCOMPARE(reader->command(QStringLiteral("chunk ") + pacing), QString());
-                QCOMPARE(reader->command(QStringLiteral("gap ") + pacing), QString());
-                QCOMPARE(reader->command(QStringLiteral("send \"1|") + first + u'"' + end + QStringLiteral(" \"1|")
-                                         + second.left(2) + u'"'),
-                         QString());
-                QCOMPARE(reader->command(QStringLiteral("wait 20")), QString());
-                QCOMPARE(reader->command(QStringLiteral("send \"") + second.right(1) + u'"' + end), QString());
-                records += 2;
-                expected += "dwData=1 cbData=6 text=" + first.toLatin1() + "\ndwData=1 cbData=6 text=" + second.toLatin1() + '\n';
-                QTRY_VERIFY_WITH_TIMEOUT(gate.receivedLines(records), 30000);
-                QCOMPARE(gate.received, expected);
-            }
+            QCOMPARE(reader.command(QStringLiteral("chunk ") + pacing), QString());
+            QCOMPARE(reader.command(QStringLiteral("gap ") + pacing), QString());
+            QCOMPARE(reader.command(QStringLiteral("send ") + first), QString());
+            QCOMPARE(reader.command(QStringLiteral("wait 20")), QString());
+            QCOMPARE(reader.command(QStringLiteral("send ") + later), QString());
+            expected += texts;
+            QTRY_VERIFY_WITH_TIMEOUT(gate.receivedLines(int(expected.size())), 30000);
+            QStringList received;
+            for (const QByteArray &line : gate.received.split('\n'))
+                if (!line.isEmpty())
+                    received << QString::fromLatin1(line.mid(line.indexOf("text=") + 5));
+            QCOMPARE(received, expected);
         }
     }
 
