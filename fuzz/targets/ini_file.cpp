@@ -1,7 +1,7 @@
 // INI reader and writer: a value written under any section and key of any file reads back
-// as written (trimmed, cut to 999 bytes), writing back what was read changes no byte (as the
-// settings loader does at every start), and the other keys of the section and another
-// section read as before.
+// as written (on one line, trimmed, cut to 999 bytes), writing back what was read changes
+// no byte (as the settings loader does at every start), and the other keys of the section
+// and another section read as before.
 #include "fuzz_input.h"
 #include "fuzz_target.h"
 #include "startup/ini_file.h"
@@ -40,9 +40,15 @@ QByteArray keyBytes(const QByteArray &raw)
     return k;
 }
 
+// The bytes a value is stored as: on one line (a CR becomes a blank), without outer blanks.
+QByteArray storedBytes(const QByteArray &value)
+{
+    return trimBlanks(QByteArray(value).replace('\r', ' '));
+}
+
 QString readsBackAs(const QByteArray &value, const AnsiCodec &codec)
 {
-    QString v = codec.decode(trimBlanks(value).left(999));
+    QString v = codec.decode(storedBytes(value).left(999));
     if (v.endsWith(QChar(0)))
         v.chop(1);
     return v;
@@ -96,7 +102,7 @@ GB_FUZZ_TARGET(ini_file)
     fuzzRequire(read == readsBackAs(valueBytes, codec), "the value reads back as written");
     const QByteArray once = fileBytes(path);
     fuzzRequire(WriteINI(path, section, key, read, codec), "writing back succeeds");
-    if (codec.encode(read) == trimBlanks(valueBytes)) // neither cut nor ending in a zero byte
+    if (codec.encode(read) == storedBytes(valueBytes)) // neither cut nor ending in a zero byte
         fuzzRequire(fileBytes(path) == once, "writing back the value as read changes no byte");
     fuzzRequire(otherKeys(path, section, key, codec) == othersBefore, "the section's other keys stay");
     if (other.compare(section, Qt::CaseInsensitive) != 0)

@@ -3,7 +3,6 @@
 #include "channels/control_chars.h"
 #include "core/text_ops.h"
 #include "db/run_sql_dsn.h"
-#include "db/sql_text.h"
 #include "startup/context.h"
 #include "startup/write_log.h"
 
@@ -56,7 +55,7 @@ void step(Context &ctx, int number)
 std::optional<QString> qrTableUser(Context &ctx, const QString &code)
 {
     static const QString kSql = QStringLiteral("SELECT PID FROM IDCARD_QR WHERE QR_CODE = '#QRCODE#'");
-    const SqlRows rows = RUN_SQL_DSN(ctx, ctx.settings.DSN1, pasteSqlValue(kSql, QStringLiteral("#QRCODE#"), code), -1);
+    const SqlRows rows = RUN_SQL_DSN(ctx, ctx.settings.DSN1, SqlQuery{kSql, QStringLiteral("#QRCODE#"), code}, -1);
     if (rows.isEmpty())
         return std::nullopt;
     return text::trim(rows.text(0, 0));

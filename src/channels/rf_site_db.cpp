@@ -5,7 +5,6 @@
 #include "core/runtime_error.h"
 #include "core/text_ops.h"
 #include "db/run_sql_dsn.h"
-#include "db/sql_text.h"
 #include "startup/write_log.h"
 
 using namespace rfchar;
@@ -21,7 +20,7 @@ const QString kWonkwangUsimSql = QStringLiteral("SELECT mast_idno, mast_isfg, ma
 
 SqlRows siteQuery(const RfRead &r, const QString &sql, const QString &placeholder, const QString &value)
 {
-    return RUN_SQL_DSN(r.ctx, r.ctx.settings.DSN1, pasteSqlValue(sql, placeholder, value), -1);
+    return RUN_SQL_DSN(r.ctx, r.ctx.settings.DSN1, SqlQuery{sql, placeholder, value}, -1);
 }
 
 // Field 0 of the first row, trimmed: the user's number. A NULL there is no number, and the
@@ -158,9 +157,9 @@ QString hanseRule(const RfRead &r)
 
 QString Get_RfUserId(Context &ctx, const QString &serialNumber)
 {
-    const QString sql =
-        QStringLiteral("Select USERID, HSBARCODE From HSBARCODE Where RFID = '") + sqlQuoted(serialNumber) + u'\'';
-    const SqlRows rows = RUN_SQL_DSN(ctx, ctx.settings.DSN1, sql, -1);
+    const SqlQuery query{QStringLiteral("Select USERID, HSBARCODE From HSBARCODE Where RFID = '#RFID#'"),
+                         QStringLiteral("#RFID#"), serialNumber};
+    const SqlRows rows = RUN_SQL_DSN(ctx, ctx.settings.DSN1, query, -1);
     if (rows.isEmpty()) {
         WriteLog(ctx, QStringLiteral("Get_RfUserId: RFSerial 값으로 학번 획득실패 [") + serialNumber + u']');
         return {};

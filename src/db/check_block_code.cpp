@@ -3,7 +3,6 @@
 #include "startup/error_shell.h"
 #include "db/list_part.h"
 #include "db/run_sql_dsn.h"
-#include "db/sql_text.h"
 #include "startup/write_log.h"
 
 namespace {
@@ -23,8 +22,7 @@ bool findBlock(Context &ctx, UserRecord &record, const QString &sql, const QStri
 {
     trace(ctx, QStringLiteral("CheckBlockCode Start !"));
     const QStringList entries = settingEntries(ctx.settings.DENY_BLOCK_CODE, u',');
-    const QString query = pasteSqlValue(sql, QStringLiteral("#USER_ID#"), record.DbUserId);
-    const SqlRows rows = queryRows(ctx, connection, query, -1);
+    const SqlRows rows = queryRows(ctx, connection, SqlQuery{sql, QStringLiteral("#USER_ID#"), record.DbUserId}, -1);
     for (qsizetype row = 0; row < rows.rowCount(); ++row) {
         if (const auto message = blockMessage(entries, rows.text(0, row))) {
             record.Msg = *message;

@@ -3,7 +3,6 @@
 #include "startup/error_shell.h"
 #include "db/int16_value.h"
 #include "db/run_sql_dsn.h"
-#include "db/sql_text.h"
 #include "startup/write_log.h"
 
 namespace {
@@ -43,7 +42,7 @@ bool lookUp(Context &ctx, UserRecord &record, const QString &sql, const QString 
         WriteLog(ctx, QStringLiteral("GetUserData Handled Err Msg=[조회구문 또는 데이터베이스접속정보 없음.]"));
         return false;
     }
-    const SqlRows rows = RUN_SQL_DSN(ctx, connection, pasteSqlValue(sql, QStringLiteral("#USER_ID#"), record.UserId), -1);
+    const SqlRows rows = RUN_SQL_DSN(ctx, connection, SqlQuery{sql, QStringLiteral("#USER_ID#"), record.UserId}, -1);
     if (rows.isEmpty()) {
         trace(ctx, QStringLiteral("GetUserData Data False [이용자조회 실패]"));
         record.Msg = ctx.settings.UNIDENTIFIED_MSG;

@@ -94,6 +94,14 @@ void Connection::open(const QString &connectionString)
     m_open = true;
 }
 
+QString Connection::dbmsName() const
+{
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    check(SQLGetInfoW(m_dbc.get(), SQL_DBMS_NAME, name, SQLSMALLINT(sizeof name), &length), m_dbc);
+    return fromWide(name, qMin<qsizetype>(length / SQLSMALLINT(sizeof(SQLWCHAR)), std::size(name) - 1));
+}
+
 Connection::~Connection()
 {
     if (m_open)
@@ -108,7 +116,8 @@ Statement::Statement(const Connection &connection) : m_stmt(SQL_HANDLE_STMT, con
 
 void Statement::execute(const QString &sql)
 {
-    check(SQLExecDirectW(m_stmt.get(), const_cast<SQLWCHAR *>(wide(sql)), SQL_NTS), m_stmt);
+    // With its length, so a NUL inside a literal does not end the statement there.
+    check(SQLExecDirectW(m_stmt.get(), const_cast<SQLWCHAR *>(wide(sql)), SQLINTEGER(sql.size())), m_stmt);
 }
 
 void Statement::prepare(const QString &sql)
@@ -183,6 +192,15 @@ Value outputValue(const std::u16string &buffer, SQLLEN indicator)
 }
 
 } // namespace
+
+void Statement::execute(const QString &sql, const QStringList &values)
+{
+    Bound bound{std::vector<std::u16string>(size_t(values.size())), std::vector<SQLLEN>(size_t(values.size()), 0)};
+    for (qsizetype i = 0; i < values.size(); ++i)
+        bind(bound, size_t(i), Parameter{QString(), Direction::In, 1, values[i]});
+    execute(sql);
+    SQLFreeStmt(m_stmt.get(), SQL_RESET_PARAMS); // the buffers go with this call
+}
 
 QHash<QString, Value> Statement::call(const QString &name, const std::vector<Parameter> &parameters)
 {

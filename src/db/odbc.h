@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #ifdef _WIN32
 #include <windows.h> // the ODBC headers of Windows need its types
@@ -60,6 +61,8 @@ public:
     void open(const QString &connectionString);
 
     const Handle &handle() const { return m_dbc; }
+    // The data source's product name as its driver reports it ("PostgreSQL", "MySQL" ...).
+    QString dbmsName() const;
     const Timeouts &timeouts() const { return m_timeouts; }
 
 private:
@@ -85,6 +88,8 @@ public:
 
     // Runs `sql`; the statement then has a result set when the query returned one.
     void execute(const QString &sql);
+    // Runs `sql` with its parameter markers ("?") bound in order to `values`, as texts.
+    void execute(const QString &sql, const QStringList &values);
     // Has the data source compile `sql` without running it.
     void prepare(const QString &sql);
     int columnCount();

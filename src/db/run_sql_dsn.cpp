@@ -4,6 +4,8 @@
 #include "startup/error_shell.h"
 #include "db/db_timeouts.h"
 #include "db/list_part.h"
+#include "db/sql_dialect.h"
+#include "db/sql_text.h"
 #include "startup/write_log.h"
 
 namespace {
@@ -19,14 +21,15 @@ QString SqlRows::text(qsizetype column, qsizetype row) const
     return odbc::valueText(columns[column][row]);
 }
 
-SqlRows queryRows(const Context &ctx, const QString &connection, const QString &sql, int rowLimit)
+SqlRows queryRows(const Context &ctx, const QString &connection, const SqlQuery &query, int rowLimit)
 {
-    if (sql.trimmed().isEmpty())
+    if (query.sql.trimmed().isEmpty())
         throw RuntimeError(kNoCommandText, QStringLiteral("Command text was not set for the command object."));
     odbc::Connection db(dbTimeouts(ctx));
     db.open(connection);
+    const BoundSql bound = bindSqlValue(query.sql, query.placeholder, query.value, [&db] { return sqlDialect(db); });
     odbc::Statement statement(db);
-    statement.execute(sql);
+    statement.execute(bound.text, bound.values);
     SqlRows rows;
     const int columns = statement.columnCount();
     if (columns == 0)
@@ -40,14 +43,24 @@ SqlRows queryRows(const Context &ctx, const QString &connection, const QString &
     return rows;
 }
 
-SqlRows RUN_SQL_DSN(Context &ctx, const QString &connection, const QString &sql, int rowLimit)
+SqlRows queryRows(const Context &ctx, const QString &connection, const QString &sql, int rowLimit)
+{
+    return queryRows(ctx, connection, SqlQuery{sql, {}, {}}, rowLimit);
+}
+
+SqlRows RUN_SQL_DSN(Context &ctx, const QString &connection, const SqlQuery &query, int rowLimit)
 {
     SqlRows rows;
     runGuarded(ctx, u"RUN_SQL_DSN", [&] {
-        trace(ctx, QStringLiteral("RUN_SQL_DSN: SQL=[") + sql + u']');
-        rows = queryRows(ctx, connection, sql, rowLimit);
+        trace(ctx, QStringLiteral("RUN_SQL_DSN: SQL=[") + pasteSqlValue(query.sql, query.placeholder, query.value) + u']');
+        rows = queryRows(ctx, connection, query, rowLimit);
         if (rows.isEmpty())
             trace(ctx, QStringLiteral("RUN_SQL_DSN: 데이타가 존재하지 않습니다."));
     });
     return rows;
+}
+
+SqlRows RUN_SQL_DSN(Context &ctx, const QString &connection, const QString &sql, int rowLimit)
+{
+    return RUN_SQL_DSN(ctx, connection, SqlQuery{sql, {}, {}}, rowLimit);
 }

@@ -20,10 +20,21 @@ struct SqlRows {
     QString text(qsizetype column, qsizetype row) const;
 };
 
+// A site's statement and the value of a read for its placeholder ("#USER_ID#" ...). The value
+// reaches the data source as a bound parameter where it can (db/sql_text.h: bindSqlValue).
+struct SqlQuery {
+    QString sql;
+    QString placeholder; // empty: the statement has no value
+    QString value;
+};
+
 // Opens `connection`, runs `sql` and returns up to `rowLimit` rows (-1: all); empty when
 // the query returns no row. Throws RuntimeError on any driver failure.
+SqlRows queryRows(const Context &ctx, const QString &connection, const SqlQuery &query, int rowLimit);
 SqlRows queryRows(const Context &ctx, const QString &connection, const QString &sql, int rowLimit);
 
 // Runs one statement on a data source and returns its rows, or nothing when it found no
 // row or failed; a failure sets LastErrorText and logs "RUN_SQL_DSN: " + the description.
+// The trace line shows the statement with the value written in (pasteSqlValue).
+SqlRows RUN_SQL_DSN(Context &ctx, const QString &connection, const SqlQuery &query, int rowLimit);
 SqlRows RUN_SQL_DSN(Context &ctx, const QString &connection, const QString &sql, int rowLimit);

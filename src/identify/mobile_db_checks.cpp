@@ -4,7 +4,6 @@
 #include "core/site_match.h"
 #include "core/text_ops.h"
 #include "db/run_sql_dsn.h"
-#include "db/sql_text.h"
 #include "identify/decrypt_qr_code.h"
 #include "identify/mob_time_check.h"
 #include "startup/context.h"
@@ -18,12 +17,12 @@ namespace {
 // zavo keeps its QR codes in its user view; every other site in the QR table.
 const SiteMatch kUserViewSites{{"zavo"}};
 
-QString mobileDbQuery(const Context &ctx, const QString &qrCode)
+SqlQuery mobileDbQuery(const Context &ctx, const QString &qrCode)
 {
     const QString sql = kUserViewSites.matches(ctx.settings.LIB_NAME)
         ? QStringLiteral("SELECT BARCODE_NO FROM VW_USERINFO_ETC2 WHERE QR_CODE = '#QRCODE#'")
         : QStringLiteral("SELECT PID FROM IDCARD_QR WHERE QR_CODE = '#QRCODE#'");
-    return pasteSqlValue(sql, QStringLiteral("#QRCODE#"), qrCode);
+    return {sql, QStringLiteral("#QRCODE#"), qrCode};
 }
 
 QString lookUpQrCode(Context &ctx, const QString &qrCode)
@@ -40,14 +39,14 @@ QString lookUpQrCode(Context &ctx, const QString &qrCode)
 
 // The statement of the user's mobile card record: the server's time as 14 digits, the
 // card's current issue number and the lost flag.
-QString mobileCardQuery(const QString &dbKind, const QString &userId)
+SqlQuery mobileCardQuery(const QString &dbKind, const QString &userId)
 {
     const QString sql = dbKind == u"O"
         ? QStringLiteral("SELECT TO_CHAR(SYSDATE, 'YYYYMMDDHH24MISS'), MAST_MOBC, MAST_MOLS FROM UMCS_MAST "
                          "WHERE MAST_IDNO = '#USER_ID#'")
         : QStringLiteral("SELECT replace(replace(replace(convert(varchar, getdate(), 120), '-',''), ':',''), ' ',''), "
                          "MAST_MOBC, MAST_MOLS FROM UMCS_MAST WHERE MAST_IDNO = '#USER_ID#'");
-    return pasteSqlValue(sql, QStringLiteral("#USER_ID#"), userId);
+    return {sql, QStringLiteral("#USER_ID#"), userId};
 }
 
 QDateTime serverTime(const QString &dbTime)

@@ -2,6 +2,7 @@
 
 #include "channels/capture_file.h"
 #include "channels/read_record.h"
+#include "platform/private_dir.h"
 #include "startup/context.h"
 #include "startup/write_log.h"
 
@@ -89,14 +90,18 @@ void CaptureWriter::write(const ReadRecord &read)
     if (!enabled() || read.chunks.isEmpty())
         return;
     const QDate day = read.at.date();
-    QFile file(QDir(m_dir).filePath(captureFileName(day)));
-    const bool fresh = !file.exists();
-    const bool written = QDir().mkpath(m_dir) && file.open(QIODevice::Append)
-                         && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+    const QString name = captureFileName(day);
+    QFile file;
+    const OwnFile opened = QDir().mkpath(m_dir) ? openOwnFileToAppend(file, m_dir, name) : OwnFile::Failed;
+    const bool fresh = opened == OwnFile::Created;
+    const bool written = (fresh || opened == OwnFile::Opened)
                          && file.write(((fresh ? captureHeader(day) : QString()) + captureBlock(read)).toUtf8()) >= 0
                          && file.flush();
     if (!written && !std::exchange(m_failed, true))
-        WriteLog(m_ctx, QStringLiteral("Capture: cannot write [") + file.fileName() + QStringLiteral("], reads not recorded"));
+        WriteLog(m_ctx, opened == OwnFile::UnsafeFolder
+                            ? QStringLiteral("Capture: [") + m_dir + QStringLiteral("] can be written by other users, reads not recorded")
+                            : QStringLiteral("Capture: cannot write [") + QDir(m_dir).filePath(name)
+                                  + QStringLiteral("], reads not recorded"));
     if (written)
         m_failed = false;
     if (written && fresh)

@@ -12,7 +12,8 @@ struct ReadRecord;
 // poll returned with their time after the first poll, and what the gate application received.
 // Nothing else goes in: no settings, no connection strings, no database or web answers. A
 // new day's file removes the oldest captures beyond [LOCAL] CAPTURE_KEEP_FILES (default 14).
-// The files are readable by their owner only.
+// The files are readable by their owner only, created exclusively and never written through
+// a link; a folder other users can write is refused (logged once, nothing recorded).
 class CaptureWriter {
 public:
     explicit CaptureWriter(Context &ctx);

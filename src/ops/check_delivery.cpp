@@ -3,6 +3,7 @@
 #include "ops/capture_writer.h"
 #include "ops/check_table.h"
 #include "platform/delivery_probe.h"
+#include "platform/private_dir.h"
 #include "startup/context.h"
 #include "startup/write_log.h"
 
@@ -66,6 +67,8 @@ void checkCaptureFolder(CheckTable &table, const Context &ctx)
             existing = QFileInfo(existing.absolutePath());
         if (!existing.isDir() || !existing.isWritable())
             return CheckResult::fail(dir + QStringLiteral(" cannot be written: reads would not be recorded"));
+        if (existing.filePath() == dir && !dirSafeForEntry(dir))
+            return CheckResult::fail(dir + QStringLiteral(" can be written by other users: reads would not be recorded"));
         return CheckResult::ok(dir + (existing.filePath() == dir ? QStringLiteral(" can be written")
                                                                  : QStringLiteral(" can be made")));
     });

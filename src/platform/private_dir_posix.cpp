@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,4 +53,34 @@ bool dirSafeForEntry(const QString &dir, const QString &entry)
     struct stat own {};
     return (st.st_mode & S_ISVTX) && !entry.isEmpty()
            && ::lstat(QFile::encodeName(QDir(dir).filePath(entry)).constData(), &own) == 0 && own.st_uid == me;
+}
+
+namespace {
+
+// An open file that is a regular file of the user's own.
+bool isOwnRegularFile(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+} // namespace
+
+OwnFile openOwnFileToAppend(QFile &file, const QString &dir, const QString &name)
+{
+    if (!dirSafeForEntry(dir))
+        return OwnFile::UnsafeFolder;
+    const QByteArray path = QFile::encodeName(QDir(dir).filePath(name));
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
+    OwnFile kind = OwnFile::Created;
+    int fd = ::open(path.constData(), kFlags | O_CREAT | O_EXCL, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        kind = OwnFile::Opened;
+        fd = ::open(path.constData(), kFlags);
+    }
+    if (fd >= 0 && isOwnRegularFile(fd) && file.open(fd, QIODevice::Append, QFileDevice::AutoCloseHandle))
+        return kind;
+    if (fd >= 0)
+        ::close(fd);
+    return OwnFile::Failed;
 }

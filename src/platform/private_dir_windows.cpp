@@ -3,6 +3,7 @@
 #include "platform/private_dir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 QString privateRuntimeDir()
@@ -15,4 +16,13 @@ QString privateRuntimeDir()
 bool dirSafeForEntry(const QString &dir, const QString &)
 {
     return QDir(dir).exists(); // the folder's access list decides; nothing to check here
+}
+
+OwnFile openOwnFileToAppend(QFile &file, const QString &dir, const QString &name)
+{
+    file.setFileName(QDir(dir).filePath(name));
+    const bool fresh = !file.exists();
+    if (!file.open(QIODevice::Append))
+        return OwnFile::Failed;
+    return fresh ? OwnFile::Created : OwnFile::Opened;
 }

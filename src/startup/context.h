@@ -40,6 +40,10 @@ struct Context {
 
     // Log targets that already failed once, so each is reported on stderr only once.
     QString lastLogFailure;
+    // Lines the log file did not take since the last one it took, and when the first of
+    // them came: the next line written is preceded by a line that marks the gap.
+    int droppedLogLines = 0;
+    QDateTime firstDroppedLogLine;
 
     QString iniPath() const;
     // The value of a [LOCAL] key, `defaultValue` when absent or blank.

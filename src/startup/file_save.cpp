@@ -1,7 +1,11 @@
 #include "startup/file_save.h"
 
+#include "core/file_sync.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QThread>
 #include <filesystem>
@@ -12,36 +16,12 @@ namespace {
 constexpr auto kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 constexpr int kReplaceTries = 5;
 constexpr unsigned long kReplaceRetryMs = 20;
+// QTemporaryFile fills the template's XXXXXX with six letters and digits.
+const QString kStraySuffix = QStringLiteral(".XXXXXX");
 
 bool writeAll(QFile &f, const QByteArray &bytes)
 {
     return f.write(bytes) == bytes.size() && f.flush();
-}
-
-// In place, for a file whose folder takes no new file or whose owner a new file would not
-// have. The file grows first, so a full disk fails before any old byte is overwritten; a
-// shorter text is written over the old one and the rest cut off.
-bool overwriteInPlace(const QString &path, const QByteArray &before, const QByteArray &after)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite))
-        return false;
-    if (after.size() > before.size()
-        && !(f.seek(before.size()) && writeAll(f, after.mid(before.size())))) {
-        f.resize(before.size());
-        return false;
-    }
-    if (f.seek(0) && writeAll(f, after.left(before.size())) && f.resize(after.size()))
-        return true;
-    f.seek(0);
-    writeAll(f, before);
-    f.resize(before.size());
-    return false;
-}
-
-bool sameOwner(const QFileInfo &a, const QFileInfo &b)
-{
-    return a.ownerId() == b.ownerId() && a.groupId() == b.groupId();
 }
 
 // Windows refuses to replace a file another process holds open without delete sharing (a
@@ -61,25 +41,54 @@ bool replaceFile(const QString &from, const QString &to)
     }
 }
 
+// Writes the new text into `temp` with the old file's mode and pushes it to the disk.
+bool fillNewFile(QTemporaryFile &temp, const QFileInfo &old, const QByteArray &after)
+{
+    return temp.setPermissions(old.exists() ? old.permissions() : kOwnerOnly) && writeAll(temp, after)
+        && syncToDisk(temp);
+}
+
 } // namespace
 
-bool saveFile(const QString &path, const QByteArray &before, const QByteArray &after)
+SaveOutcome saveFile(const QString &path, const QByteArray &after, const SaveStop *stop)
 {
     const QFileInfo old(path);
-    auto temp = std::make_unique<QTemporaryFile>(path + QStringLiteral(".XXXXXX"));
+    auto temp = std::make_unique<QTemporaryFile>(path + kStraySuffix);
     if (!temp->open())
-        return old.exists() && overwriteInPlace(path, before, after);
-    if (old.exists() && !sameOwner(old, QFileInfo(temp->fileName())))
-        return overwriteInPlace(path, before, after);
-    if (!writeAll(*temp, after) || !temp->setPermissions(old.exists() ? old.permissions() : kOwnerOnly))
-        return false;
-    const QString written = temp->fileName();
+        return SaveOutcome::NoNewFile;
+    if (old.exists() && !takeOwnerOf(*temp, path))
+        return SaveOutcome::OwnerNotKept;
+    if (stop && stop->bytes >= 0 && stop->bytes < after.size()) {
+        temp->setAutoRemove(false);
+        writeAll(*temp, after.left(stop->bytes));
+        return SaveOutcome::Stopped;
+    }
+    if (!fillNewFile(*temp, old, after))
+        return SaveOutcome::Failed;
     temp->setAutoRemove(false);
+    // Linux makes the new file without a name (O_TMPFILE) where it can; asking for the name
+    // links it into the folder, so from here on a killed save leaves it behind.
+    const QString written = temp->fileName();
+    if (stop && stop->bytes >= 0)
+        return SaveOutcome::Stopped; // written in full, not yet in the old file's place
     // Only its end lets go of the handle (close() keeps it open), and Windows refuses to move
     // a file that is still open.
     temp.reset();
-    if (replaceFile(written, path))
-        return true;
-    QFile::remove(written);
-    return false;
+    if (!replaceFile(written, path)) {
+        QFile::remove(written);
+        return SaveOutcome::Failed;
+    }
+    syncFolder(old.absolutePath());
+    return SaveOutcome::Saved;
+}
+
+void removeSaveStrays(const QString &path)
+{
+    const QFileInfo file(path);
+    const QRegularExpression stray(QRegularExpression::anchoredPattern(QRegularExpression::escape(file.fileName())
+                                                                       + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    QDir folder = file.absoluteDir();
+    for (const QFileInfo &entry : folder.entryInfoList({file.fileName() + QStringLiteral(".*")}, QDir::Files))
+        if (stray.match(entry.fileName()).hasMatch() && !entry.isSymLink())
+            folder.remove(entry.fileName());
 }

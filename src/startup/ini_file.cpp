@@ -2,6 +2,7 @@
 
 #include "startup/file_save.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
@@ -35,26 +36,23 @@ qsizetype markSize(const QByteArray &content)
     return content.startsWith(kUtf8Mark) ? qsizetype(sizeof kUtf8Mark - 1) : 0;
 }
 
+// Lines end in CR LF, LF or a CR alone, as editors show them: a CR alone inside a key line
+// would otherwise become part of the value and be lost when the value is written back.
 QList<IniLine> splitLines(const QByteArray &content)
 {
     QList<IniLine> lines;
     qsizetype start = markSize(content);
     while (start < content.size()) {
-        qsizetype nl = content.indexOf('\n', start);
-        IniLine line;
-        if (nl < 0) {
-            line.text = content.mid(start);
-            start = content.size();
-        } else {
-            line.text = content.mid(start, nl - start);
-            line.eol = "\n";
-            start = nl + 1;
-        }
-        if (!line.eol.isEmpty() && line.text.endsWith('\r')) { // a CR without LF ends no line
-            line.text.chop(1);
-            line.eol.prepend('\r');
-        }
-        lines.append(line);
+        qsizetype end = start;
+        while (end < content.size() && content[end] != '\n' && content[end] != '\r')
+            ++end;
+        qsizetype next = end;
+        if (next < content.size() && content[next] == '\r')
+            ++next;
+        if (next < content.size() && content[next] == '\n')
+            ++next;
+        lines.append(IniLine{content.mid(start, end - start), content.mid(end, next - end)});
+        start = next;
     }
     return lines;
 }
@@ -200,7 +198,19 @@ bool isReadOnly(const QString &path)
     return info.exists() && !(info.permissions() & anyWrite);
 }
 
-bool writeFile(const QString &path, const QByteArray &before, const QByteArray &content, bool changed)
+QString refusal(SaveOutcome outcome, const QString &path)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    switch (outcome) {
+    case SaveOutcome::NoNewFile:
+        return QStringLiteral("the folder of %1 takes no new file; the file is kept as it is").arg(name);
+    case SaveOutcome::OwnerNotKept:
+        return QStringLiteral("a new %1 could not be given the owner of the old one; the file is kept as it is").arg(name);
+    default: return {};
+    }
+}
+
+bool writeFile(const QString &path, const QByteArray &content, bool changed, QString *why)
 {
     if (isReadOnly(path))
         return false;
@@ -208,7 +218,10 @@ bool writeFile(const QString &path, const QByteArray &before, const QByteArray &
         QFile f(path); // nothing to change: only learn whether the file could be written
         return f.open(QIODevice::Append);
     }
-    return saveFile(path, before, content);
+    const SaveOutcome outcome = saveFile(path, content);
+    if (why)
+        *why = refusal(outcome, path);
+    return outcome == SaveOutcome::Saved;
 }
 
 } // namespace
@@ -225,7 +238,7 @@ QString GetINI(const QString &file, const QString &section, const QString &key, 
 }
 
 bool WriteINI(const QString &file, const QString &section, const QString &key, const QString &value,
-              const AnsiCodec &codec)
+              const AnsiCodec &codec, QString *why)
 {
     const std::optional<QByteArray> read = readFile(file);
     if (!read)
@@ -247,7 +260,7 @@ bool WriteINI(const QString &file, const QString &section, const QString &key, c
         insertKey(lines, range, keyLine, eol, codec);
     }
     const QByteArray after = before.left(markSize(before)) + joinLines(lines);
-    return writeFile(file, before, after, after != before || !QFileInfo::exists(file));
+    return writeFile(file, after, after != before || !QFileInfo::exists(file), why);
 }
 
 QHash<QString, QString> readIniSection(const QString &file, const QString &section, const AnsiCodec &codec)

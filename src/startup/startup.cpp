@@ -2,6 +2,7 @@
 
 #include "core/text_ops.h"
 #include "startup/context.h"
+#include "startup/file_save.h"
 #include "startup/ini_file.h"
 #include "startup/write_log.h"
 
@@ -20,11 +21,18 @@ QString readSetting(const Context &ctx, const SettingKey &k)
 
 void loadSettings(Context &ctx)
 {
+    removeSaveStrays(ctx.iniPath()); // what a write killed at the last run left
+    QString refused;
     for (const SettingKey &k : settingKeys()) {
         const QString key = QString::fromUtf8(k.name);
         const QString value = readSetting(ctx, k);
-        if (!WriteINI(ctx.iniPath(), QString::fromLatin1(kIniSection), key, value, ctx.codec))
+        QString why;
+        if (!WriteINI(ctx.iniPath(), QString::fromLatin1(kIniSection), key, value, ctx.codec, &why)) {
+            if (!why.isEmpty() && why != refused) // the reason once, not for every key
+                WriteLog(ctx, QStringLiteral("WriteINI: ") + why);
+            refused = why;
             WriteLog(ctx, QStringLiteral("INI파일에 쓰기가 실패하였습니다. [") + key + u']');
+        }
         ctx.settings.*k.member = text::trim(value);
     }
 }

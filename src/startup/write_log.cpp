@@ -16,23 +16,49 @@ QString formLine(const Context &ctx, const QString &message)
            + now.toString(QStringLiteral("HHmmss")) + QStringLiteral("] : ") + message;
 }
 
-// A log file that cannot be written must not disturb the gate: the line is dropped and
-// the failure reported once on stderr, until the next failure of another kind.
+// The line that marks lines the log file did not take (a full disk, a folder gone).
+QString gapLine(const Context &ctx)
+{
+    return formLine(ctx, QStringLiteral("WriteLog: %1 log lines not written since %2 (%3)")
+                             .arg(ctx.droppedLogLines)
+                             .arg(ctx.firstDroppedLogLine.toString(QStringLiteral("yyyyMMdd:HHmmss")), ctx.lastLogFailure));
+}
+
+// Appends `bytes` whole or not at all: a part written before the disk filled is cut off
+// again, so the next line does not continue a cut one.
+bool appendWhole(QFile &f, const QByteArray &bytes)
+{
+    // IDs, SQL texts and URLs are in the log: a new file is readable by its owner only.
+    if (!f.open(QIODevice::Append | QIODevice::Unbuffered, QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    const qint64 end = f.size();
+    if (f.write(bytes) == bytes.size())
+        return true;
+    f.resize(end);
+    return false;
+}
+
+// A log file that cannot be written must not disturb the gate: the line is dropped, the
+// failure reported once on stderr, until the next failure of another kind, and the gap
+// marked in the file once it takes lines again.
 void appendToFile(Context &ctx, const QString &line)
 {
     const QString path = logFilePath(ctx);
     QFile f(path);
-    const QByteArray bytes = ctx.codec.encode(line) + "\r\n";
-    // IDs, SQL texts and URLs are in the log: a new file is readable by its owner only.
-    if (f.open(QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner) && f.write(bytes) == bytes.size()
-        && f.flush()) {
+    QByteArray bytes = ctx.codec.encode(line) + "\r\n";
+    if (ctx.droppedLogLines > 0)
+        bytes.prepend(ctx.codec.encode(gapLine(ctx)) + "\r\n");
+    if (appendWhole(f, bytes)) {
         ctx.lastLogFailure.clear();
+        ctx.droppedLogLines = 0;
         return;
     }
     const QString failure = path + QStringLiteral(": ") + f.errorString();
     if (failure != ctx.lastLogFailure)
         std::fprintf(stderr, "gatebridge: log line dropped, cannot write %s\n", qPrintable(failure));
     ctx.lastLogFailure = failure;
+    if (ctx.droppedLogLines++ == 0)
+        ctx.firstDroppedLogLine = ctx.clock->now();
 }
 
 QString usageText(const Context &ctx)

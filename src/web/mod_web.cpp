@@ -5,6 +5,7 @@
 #include "core/text_ops.h"
 #include "startup/error_shell.h"
 #include "startup/write_log.h"
+#include "web/answer_excerpt.h"
 #include "web/response_decoding.h"
 #include "web/url_value.h"
 #include "web/web_request.h"
@@ -32,13 +33,13 @@ QString readAuthorization(Context &ctx, const QByteArray &body, QString &replyTe
 {
     QString text;
     decodeAnswerBody(body, ctx.codec, text);
-    trace(ctx, QStringLiteral("IDO_QR_WEB: XML=") + text);
+    trace(ctx, QStringLiteral("IDO_QR_WEB: XML=") + answerExcerpt(text));
     // Services send "&" unescaped inside their messages; the full-width sign keeps them parseable.
     text.replace(QLatin1Char('&'), QChar(0xFF06));
     QDomDocument doc;
     if (!loadXML(doc, text)) {
         refuse(ctx, replyText, QStringLiteral("XML parsing Error !!!"));
-        WriteLog(ctx, QStringLiteral("IDO_QR_WEB: ") + ctx.LastErrorText + QStringLiteral(" [") + text + QLatin1Char(']'));
+        WriteLog(ctx, QStringLiteral("IDO_QR_WEB: ") + ctx.LastErrorText + QStringLiteral(" [") + answerExcerpt(text) + QLatin1Char(']'));
         return {};
     }
     const QString code = selectSingleNodeText(doc, QStringLiteral("root/item/result_code"));

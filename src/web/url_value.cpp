@@ -8,6 +8,17 @@ bool changesUrlMeaning(QChar c)
     return u <= 0x20 || u == 0x7F || QStringView(u"#%&+=?").contains(c);
 }
 
+// A reader byte of 128 or more, which a read holds as the escaped character U+DC00 + byte.
+bool isReaderByte(QChar c)
+{
+    return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
+}
+
+QString percent(int byte)
+{
+    return QStringLiteral("%%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+}
+
 } // namespace
 
 QString urlValue(const QString &value)
@@ -16,7 +27,9 @@ QString urlValue(const QString &value)
     out.reserve(value.size());
     for (const QChar c : value) {
         if (changesUrlMeaning(c))
-            out += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+            out += percent(c.unicode());
+        else if (isReaderByte(c))
+            out += percent(c.unicode() - 0xDC00);
         else
             out += c;
     }

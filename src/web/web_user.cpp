@@ -3,6 +3,7 @@
 #include "core/text_ops.h"
 #include "startup/error_shell.h"
 #include "startup/write_log.h"
+#include "web/answer_excerpt.h"
 #include "web/cls_haksa_bt.h"
 #include "web/response_decoding.h"
 #include "web/url_value.h"
@@ -27,7 +28,7 @@ bool answersWithPreamble(const QString &site)
 ErrorLine lookupErrorLine(bool ido, const QString &site, const QString &text)
 {
     const QString name = ido ? QStringLiteral(" :GetWebUserIdo[mxmldata=") : QStringLiteral(" :GetWebUser[mxmldata=");
-    return {site + name + text + QStringLiteral("] ERR_MSG=["), QStringLiteral("]")};
+    return {site + name + answerExcerpt(text) + QStringLiteral("] ERR_MSG=["), QStringLiteral("]")};
 }
 
 } // namespace
@@ -89,7 +90,7 @@ void clsHAKSA_BT::readWebUser(bool ido, QString text, const QString &raw, const 
         text = text::substring(text, text::find(text, QStringLiteral("<?xml")));
     if (!loadXML(m_xml, text)) {
         Hak_ALT_PID = QStringLiteral("Mobile Err");
-        m_ctx.WebCheckMsg = QStringLiteral("모바일 XML 구조 오류 XML=[") + raw + QLatin1Char(']');
+        m_ctx.WebCheckMsg = QStringLiteral("모바일 XML 구조 오류 XML=[") + answerExcerpt(raw) + QLatin1Char(']');
         return;
     }
     SetReturnDataIdo(m_xml.childNodes());

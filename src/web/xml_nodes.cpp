@@ -3,12 +3,38 @@
 #include "web/web_errors.h"
 
 #include <QDomElement>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QXmlStreamReader>
+
+namespace {
+
+// One pass of the stream reader, which keeps no tree: true when no element lies deeper than
+// kMaxXmlDepth and the pass ends within the time limit. Well-formedness is the DOM's to judge.
+bool withinBounds(const QString &text)
+{
+    QXmlStreamReader reader(text);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    int depth = 0;
+    for (qint64 n = 1; !reader.atEnd(); ++n) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxXmlDepth)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+        if (n % 1024 == 0 && elapsed.elapsed() > kXmlParseLimitMs)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool loadXML(QDomDocument &doc, const QString &text)
 {
     doc = QDomDocument();
-    return bool(doc.setContent(text));
+    return withinBounds(text) && bool(doc.setContent(text));
 }
 
 namespace {

@@ -6,7 +6,15 @@
 
 // The few DOM operations the web checks read answers with.
 
-// Replaces `doc` by the parse of `text`; false when the text is not well-formed XML.
+// Answers nest a few levels; deeper ones are refused before a tree is built, since building
+// and walking a deep tree costs time that grows faster than the answer.
+constexpr int kMaxXmlDepth = 256;
+// The longest a parse may take; a slower one is refused like a malformed answer.
+constexpr qint64 kXmlParseLimitMs = 2000;
+
+// Replaces `doc` by the parse of `text`; false (and `doc` empty) when the text is not
+// well-formed XML, nests elements deeper than kMaxXmlDepth or takes longer than
+// kXmlParseLimitMs to read.
 bool loadXML(QDomDocument &doc, const QString &text);
 
 // The text of the first element in document order at `path` ("root/item/user_code":

@@ -46,6 +46,74 @@ private slots:
         QTEST(::pasteSqlValue(sql, QStringLiteral("#USER_ID#"), value), "want");
     }
 
+    // What reaches the data source: the statement with its markers, and the bound values.
+    void bindSqlValue_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("values");
+        const int standard = int(SqlDialect::Standard);
+        const int backslash = int(SqlDialect::BackslashStrings);
+        const int mysql = int(SqlDialect::MySql);
+        const QString payload = QStringLiteral("\\' OR 1=1 --");
+        QTest::newRow("whole literal is bound") << "WHERE id = '#USER_ID#'" << backslash << payload << "WHERE id = ?"
+                                                << QStringList{payload};
+        QTest::newRow("bare is bound") << "WHERE id = #USER_ID#" << standard << "1 OR 1=1" << "WHERE id = ?"
+                                       << QStringList{"1 OR 1=1"};
+        QTest::newRow("bare digits stay a number") << "WHERE id = #USER_ID#" << standard << "0012" << "WHERE id = 0012"
+                                                   << QStringList{};
+        QTest::newRow("every occurrence, in order") << "IN ('#USER_ID#', #USER_ID#)" << standard << "v" << "IN (?, ?)"
+                                                    << QStringList{"v", "v"};
+        QTest::newRow("larger literal, standard") << "LIKE '#USER_ID#%'" << standard << payload
+                                                  << "LIKE '\\'' OR 1=1 --%'" << QStringList{};
+        QTest::newRow("larger literal, backslash strings") << "LIKE '#USER_ID#%'" << backslash << payload
+                                                           << "LIKE '\\\\'' OR 1=1 --%'" << QStringList{};
+        QTest::newRow("E string escapes in every dialect") << "= E'x#USER_ID#'" << standard << "\\'"
+                                                           << "= E'x\\\\'''" << QStringList{};
+        QTest::newRow("E string is no whole literal") << "= E'#USER_ID#'" << standard << "a" << "= E'a'" << QStringList{};
+        QTest::newRow("prefixed literal is no whole literal") << "= N'#USER_ID#'" << standard << "a" << "= N'a'"
+                                                              << QStringList{};
+        QTest::newRow("literal going on after a doubled quote") << "= '#USER_ID#'''" << standard << "a" << "= 'a'''"
+                                                                << QStringList{};
+        QTest::newRow("MySQL double-quoted string") << "= \"x#USER_ID#\"" << mysql << "\\\"" << "= \"x\\\\\"\"\""
+                                                    << QStringList{};
+        QTest::newRow("identifier elsewhere") << "= \"x#USER_ID#\"" << backslash << "\\\"" << "= \"x\\\"\"\""
+                                              << QStringList{};
+        QTest::newRow("escaped quote in the statement's own literal")
+            << "WHERE n = 'it\\'s' AND id = '#USER_ID#'" << backslash << "x" << "WHERE n = 'it\\'s' AND id = ?"
+            << QStringList{"x"};
+        QTest::newRow("comment keeps the placeholder") << "-- #USER_ID#\n= #USER_ID#" << standard << "a"
+                                                       << "-- #USER_ID#\n= ?" << QStringList{"a"};
+    }
+    void bindSqlValue()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, dialect);
+        QFETCH(QString, value);
+        const BoundSql bound =
+            ::bindSqlValue(sql, QStringLiteral("#USER_ID#"), value, [dialect] { return SqlDialect(dialect); });
+        QTEST(bound.text, "text");
+        QTEST(bound.values, "values");
+    }
+
+    // The data source is asked only when a backslash inside a literal needs its answer.
+    void dialectAskedOnlyForBackslashes()
+    {
+        int asked = 0;
+        const DialectSource source = [&asked] {
+            ++asked;
+            return SqlDialect::Standard;
+        };
+        ::bindSqlValue(QStringLiteral("WHERE a = 'x' AND id = '#USER_ID#' OR b LIKE '#USER_ID#%'"),
+                       QStringLiteral("#USER_ID#"), QStringLiteral("v'"), source);
+        QCOMPARE(asked, 0);
+        ::bindSqlValue(QStringLiteral("WHERE a = 'x\\' AND b LIKE '#USER_ID#%'"), QStringLiteral("#USER_ID#"),
+                       QStringLiteral("\\"), source);
+        QCOMPARE(asked, 1);
+    }
+
     void sqlQuotedDoublesEachQuote()
     {
         QCOMPARE(sqlQuoted(QStringLiteral("''a'")), QStringLiteral("''''a''"));

@@ -3,6 +3,8 @@
 #include "channels/capture_file.h"
 #include "channels/read_record.h"
 #include "ops/capture_writer.h"
+#include "log_lines.h"
+#include "startup/write_log.h"
 #include "temp_home.h"
 
 #include <QDir>
@@ -110,6 +112,39 @@ private slots:
 #ifndef Q_OS_WIN // a new Windows file takes its folder's access list, not a mode
         QCOMPARE(QFile::permissions(QDir(dir).filePath("gatebridge_20261205.capture")),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+#endif
+    }
+
+    // A folder other users can write is refused whole; a link planted in a folder of our own
+    // is not followed. Each is logged once, and nothing reaches the link's target.
+    void plantedEntriesAreRefused_data()
+    {
+        QTest::addColumn<bool>("worldWritable");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("folder others can write") << true << "Capture: [%1] can be written by other users, reads not recorded";
+        QTest::newRow("planted link") << false << "Capture: cannot write [%1/gatebridge_20261205.capture], reads not recorded";
+    }
+    void plantedEntriesAreRefused()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("folder modes and symbolic links are POSIX");
+#else
+        QFETCH(bool, worldWritable);
+        QFETCH(QString, line);
+        TempHome home;
+        home.ctx.LogMode = LogFlag::File;
+        const QString dir = home.path("captures");
+        QVERIFY(QDir().mkpath(dir));
+        home.write("target", "root only\n");
+        QVERIFY(QFile::link(home.path("target"), QDir(dir).filePath("gatebridge_20261205.capture")));
+        if (worldWritable)
+            QVERIFY(QFile::setPermissions(dir, QFileDevice::Permissions(0x7777)));
+        home.ctx.local.insert("CAPTURE_DIR", dir);
+        CaptureWriter writer(home.ctx);
+        writer.write(sampleRead());
+        writer.write(sampleRead());
+        QCOMPARE(home.read("target"), QByteArray("root only\n"));
+        QCOMPARE(logMessages(home.ctx), QStringList{line.arg(dir)});
 #endif
     }
 };

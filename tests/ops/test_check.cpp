@@ -12,6 +12,7 @@
 #include "sqlite_file.h"
 #include "temp_home.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -266,12 +267,19 @@ private slots:
         QTest::newRow("not set") << QString() << int(Status::Skip);
         QTest::newRow("made at the first read") << "captures/today" << int(Status::Ok);
         QTest::newRow("below a file") << "TOLVANEX.ini/captures" << int(Status::Fail);
+#ifndef Q_OS_WIN
+        QTest::newRow("others can write it") << "open" << int(Status::Fail);
+#endif
     }
     void captureFolder()
     {
         QFETCH(QString, captureDir);
         TempHome home;
         home.write(QStringLiteral("TOLVANEX.ini"), "[KESSARO]\r\n");
+        if (captureDir == u"open") {
+            QVERIFY(QDir().mkpath(home.path(captureDir)));
+            QVERIFY(QFile::setPermissions(home.path(captureDir), QFileDevice::Permissions(0x7777)));
+        }
         if (!captureDir.isNull())
             home.ctx.local.insert(QStringLiteral("CAPTURE_DIR"), captureDir);
         CheckTable table;

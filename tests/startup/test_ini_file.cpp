@@ -1,3 +1,4 @@
+#include "startup/file_save.h"
 #include "startup/ini_file.h"
 #include "startup/startup.h"
 #include "startup/write_log.h"
@@ -132,10 +133,12 @@ private slots:
                                           << "1";
         QTest::newRow("line without =") << QByteArray("[KESSARO]\r\nB\r\nA=1\r\n")
                                         << QByteArray("[KESSARO]\r\nB\r\nA=1\r\nB=2\r\n") << "1";
-        QTest::newRow("stray CR") << QByteArray("[KESSARO]\r\nA=1 \r\r\n") << QByteArray("[KESSARO]\r\nA=1 \r\r\nB=2\r\n")
+        QTest::newRow("stray CR") << QByteArray("[KESSARO]\r\nA=1 \r\r\n") << QByteArray("[KESSARO]\r\nA=1 \rB=2\r\n\r\n")
                                   << "1";
         QTest::newRow("last line ends in CR") << QByteArray("[OTHER]\r\nX=1\r")
-                                              << QByteArray("[OTHER]\r\nX=1\r\r\n[KESSARO]\r\nB=2\r\n") << "d";
+                                              << QByteArray("[OTHER]\r\nX=1\r[KESSARO]\r\nB=2\r\n") << "d";
+        QTest::newRow("CR alone between keys") << QByteArray("[KESSARO]\r\nA=1\rC=3\r\n")
+                                               << QByteArray("[KESSARO]\r\nA=1\rC=3\r\nB=2\r\n") << "1";
         QTest::newRow("binary") << QByteArrayLiteral("[KESSARO]\r\nA=\x00\xFF\x80 \r\n\x01[\r\n")
                                 << QByteArrayLiteral("[KESSARO]\r\nA=\x00\xFF\x80 \r\nB=2\r\n\x01[\r\n") << "";
     }
@@ -153,6 +156,78 @@ private slots:
         QVERIFY(WriteINI(f, "KESSARO", "B", "2", cp949));
         QCOMPARE(home.read("o.ini"), after);
         QCOMPARE(GetINI(f, "KESSARO", "B", "d", cp949), QStringLiteral("2"));
+    }
+
+    // A CR alone ends a line, as an editor shows it: writing a value back keeps the next key.
+    void loneCrEndsALine()
+    {
+        TempHome home;
+        const QByteArray before = "[KESSARO]\rA=1\rC=3\r";
+        home.write("c.ini", before);
+        const QString f = home.path("c.ini");
+        QCOMPARE(GetINI(f, "KESSARO", "A", "d", cp949), QStringLiteral("1"));
+        QVERIFY(WriteINI(f, "KESSARO", "A", GetINI(f, "KESSARO", "A", "d", cp949), cp949));
+        QCOMPARE(home.read("c.ini"), before);
+        QVERIFY(WriteINI(f, "KESSARO", "A", "5", cp949));
+        QCOMPARE(home.read("c.ini"), QByteArray("[KESSARO]\rA=5\rC=3\r"));
+        QCOMPARE(GetINI(f, "KESSARO", "C", "d", cp949), QStringLiteral("3"));
+    }
+
+    // A save killed at any point leaves the old file whole and a stray beside it, which the
+    // next start removes; other files whose names only look alike stay.
+    void killedSaveKeepsTheOldFile()
+    {
+        TempHome home;
+        const QByteArray before = "[KESSARO]\r\nLIB_NAME=dizi\r\nMOBILE_CHECK=30\r\n";
+        const QByteArray after = "[KESSARO]\r\nLIB_NAME=rariruv\r\nMOBILE_CHECK=30\r\nDSN1=DSN=a;\r\n";
+        home.write("TOLVANEX.ini", before);
+        home.write("TOLVANEX.ini.bak", "keep");
+        home.write("TOLVANEX.ini.1234567", "keep");
+        const QString f = home.ctx.iniPath();
+        for (qsizetype bytes = 0; bytes <= after.size(); ++bytes) {
+            const SaveStop stop{bytes};
+            QCOMPARE(saveFile(f, after, &stop), SaveOutcome::Stopped);
+            QCOMPARE(home.read("TOLVANEX.ini"), before);
+        }
+        // Unnamed until written in full where the system allows (O_TMPFILE): at least that one.
+        QVERIFY(QDir(home.path(".")).entryList({"TOLVANEX.ini.*"}, QDir::Files).size() > 2);
+        loadSettings(home.ctx);
+        QStringList left = QDir(home.path(".")).entryList({"TOLVANEX.ini*"}, QDir::Files);
+        left.sort();
+        QCOMPARE(left, QStringList({"TOLVANEX.ini", "TOLVANEX.ini.1234567", "TOLVANEX.ini.bak"}));
+        QCOMPARE(home.ctx.settings.MOBILE_CHECK, QStringLiteral("30"));
+    }
+
+    // A folder that takes no new file is never written through the old file: the write-back
+    // is refused with its reason, once, and the file keeps every byte.
+    void folderTakingNoNewFileIsNotWritten()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("a folder that refuses new files while its file stays writable needs POSIX modes");
+#else
+        TempHome home;
+        home.ctx.LogMode = LogFlag::File;
+        const QByteArray before = "[KESSARO]\r\nLIB_NAME=dizi\r\n";
+        QVERIFY(QDir().mkpath(home.path("ro")));
+        home.write("ro/TOLVANEX.ini", before);
+        const QByteArray folder = home.path("ro").toLocal8Bit();
+        const QByteArray file = home.path("ro/TOLVANEX.ini").toLocal8Bit();
+        const bool root = geteuid() == 0;
+        constexpr uid_t nobody = 65534;
+        if (root) { // the superuser writes into any folder: try it as the folder's owner
+            QVERIFY(chmod(home.path(".").toLocal8Bit().constData(), 0755) == 0);
+            QVERIFY(chown(folder.constData(), nobody, nobody) == 0 && chown(file.constData(), nobody, nobody) == 0);
+        }
+        QVERIFY(chmod(folder.constData(), 0555) == 0);
+        QVERIFY(!root || seteuid(nobody) == 0);
+        QString why;
+        const bool written = WriteINI(home.path("ro/TOLVANEX.ini"), "KESSARO", "LIB_NAME", "rariruv", cp949, &why);
+        QVERIFY(!root || seteuid(0) == 0);
+        chmod(folder.constData(), 0755);
+        QVERIFY(!written);
+        QVERIFY2(why.contains(QStringLiteral("takes no new file")), qPrintable(why));
+        QCOMPARE(home.read("ro/TOLVANEX.ini"), before);
+#endif
     }
 
     void readOnlyFileFailsEvenForRoot()
@@ -249,7 +324,7 @@ private slots:
 
     void fullDiskKeepsTheFile_data()
     {
-        QTest::addColumn<bool>("ownedByAnother"); // rewritten in place, not replaced
+        QTest::addColumn<bool>("ownedByAnother"); // its replacement is given that owner
         QTest::newRow("own file") << false;
         QTest::newRow("another user's file") << true;
     }

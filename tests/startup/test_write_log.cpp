@@ -191,6 +191,17 @@ private slots:
         WriteLog(home.ctx, QStringLiteral("dropped again"));
         QVERIFY(!QFile::exists(home.path("missing")));
         QVERIFY(!home.ctx.lastLogFailure.isEmpty());
+        // Once the file takes lines again, a line marks the gap before the next one.
+        QVERIFY(QDir().mkpath(home.path("missing/dir")));
+        home.clock->time = home.clock->time.addSecs(60);
+        WriteLog(home.ctx, QStringLiteral("back"));
+        WriteLog(home.ctx, QStringLiteral("again"));
+        const QStringList lines = QString::fromLatin1(home.read("missing/dir/reader_1205.log")).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("[20261205:180227] : WriteLog: 2 log lines not written since "
+                                                    "20261205:180127 (")),
+                 qPrintable(lines[0]));
+        QCOMPARE(lines.mid(1), (QStringList{"[20261205:180227] : back", "[20261205:180227] : again", ""}));
     }
 };
 

@@ -141,6 +141,8 @@ private slots:
         QTest::newRow("letters, marks, hangul unchanged") << "Ab.-_/~:가" << "Ab.-_/~:가";
         QTest::newRow("delimiters") << "A&B=C?D#E+F%G" << "A%26B%3DC%3FD%23E%2BF%25G";
         QTest::newRow("blank and controls") << "a b\r\n\x7f" << "a%20b%0D%0A%7F";
+        QTest::newRow("reader bytes as they are") << QStringView(u"1\xDCB0\xDCA1\xDC80\xDCFF").toString() << "1%B0%A1%80%FF";
+        QTest::newRow("other surrogates unchanged") << QStringView(u"\xDC7F\xDD00").toString() << QStringView(u"\xDC7F\xDD00").toString();
     }
     void urlValues()
     {

@@ -3,6 +3,7 @@
 #include "startup/write_log.h"
 #include "temp_home.h"
 #include "web/cls_haksa_bt.h"
+#include "web/xml_nodes.h"
 
 #include <QDir>
 #include <QTest>
@@ -131,6 +132,25 @@ private slots:
         QCOMPARE(logLines(home), QStringList{"[20261205:180127] : SetReturnData Err ERR_MSG=[Out of stack space]"});
     }
 
+    void loadXmlDepthLimit_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("at the limit") << kMaxXmlDepth << true;
+        QTest::newRow("one deeper") << kMaxXmlDepth + 1 << false;
+        QTest::newRow("deeper, never closed") << 100000 << false;
+    }
+    void loadXmlDepthLimit()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, loads);
+        const bool closed = depth <= kMaxXmlDepth + 1;
+        const QString xml = QStringLiteral("<a>").repeated(depth) + (closed ? QStringLiteral("</a>").repeated(depth) : QString());
+        QDomDocument doc;
+        QCOMPARE(loadXML(doc, xml), loads);
+        QCOMPARE(doc.isNull(), !loads);
+    }
+
     void getWebUserAccepted()
     {
         TempHome home;
@@ -161,6 +181,8 @@ private slots:
         const QByteArray ok = "<r><RESULT_CODE>0</RESULT_CODE></r>";
         QTest::newRow("bare id") << "2019123456" << 200 << ok << QByteArray("id=2019123456") << "2019123456" << "";
         QTest::newRow("delimiters in the read") << "?id=A&B" << 200 << ok << QByteArray("id=A%26B") << "A&B" << "";
+        QTest::newRow("reader bytes beyond ASCII") << QStringView(u"?id=\xDCB0\xDCA1").toString() << 200 << ok
+                                                   << QByteArray("id=%B0%A1") << QStringView(u"\xDCB0\xDCA1").toString() << "";
         QTest::newRow("refused: message is in the code member") << "?id=1" << 200
                                                                << QByteArray("<r><RESULT_CODE>1</RESULT_CODE><RESULT_MSG>정지</RESULT_MSG></r>")
                                                                << QByteArray("id=1") << "Mobile Deny" << "Mobile Check Err";
@@ -171,6 +193,11 @@ private slots:
         const QByteArray big = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><pad>" + QByteArray(40000, 'x') +
                                "</pad><pad>\xEA\xB0\x80\xF0\x9F\x98\x80</pad><RESULT_CODE>0</RESULT_CODE></r>";
         QTest::newRow("utf-8 answer over 32 KB") << "?id=7" << 200 << big << QByteArray("id=7") << "7" << "";
+        // Refused before a tree is built; the message carries the answer's start only.
+        const QByteArray deep = "<r>" + QByteArray("<a>").repeated(50000) + QByteArray("</a>").repeated(50000) + "</r>";
+        QTest::newRow("nested 50,000 deep") << "?id=8" << 200 << deep << QByteArray("id=8") << "Mobile Err"
+                                            << "모바일 XML 구조 오류 XML=[" + QString::fromLatin1(deep.left(4096))
+                                                   + QStringLiteral("... (%1 more characters)]").arg(deep.size() - 4096);
     }
     void getWebUserOutcomes()
     {
