@@ -4,7 +4,10 @@
 #include "startup/error_shell.h"
 #include "db/db_timeouts.h"
 #include "db/list_part.h"
+#include "startup/context.h"
 #include "startup/write_log.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -40,10 +43,23 @@ SqlRows queryRows(const Context &ctx, const QString &connection, const QString &
     return rows;
 }
 
+QString dataSourceLabel(const Context &ctx, const QString &connection)
+{
+    static const QRegularExpression password(QStringLiteral("(^|;)\\s*(PWD|PASSWORD)\\s*=(\\{[^}]*\\}|[^;]*);?"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const Settings &s = ctx.settings;
+    const QString key = connection == s.DSN1   ? QStringLiteral("DSN1 ")
+                        : connection == s.DSN2 ? QStringLiteral("DSN2 ")
+                        : connection == s.DSN3 ? QStringLiteral("DSN3 ")
+                                               : QString();
+    return key + QString(connection).replace(password, QStringLiteral("\\1")).trimmed();
+}
+
 SqlRows RUN_SQL_DSN(Context &ctx, const QString &connection, const QString &sql, int rowLimit)
 {
     SqlRows rows;
-    runGuarded(ctx, u"RUN_SQL_DSN", [&] {
+    const ErrorLine line(QStringLiteral("RUN_SQL_DSN: [") + dataSourceLabel(ctx, connection) + QStringLiteral("] "), QString());
+    runGuarded(ctx, line, [&] {
         trace(ctx, QStringLiteral("RUN_SQL_DSN: SQL=[") + sql + u']');
         rows = queryRows(ctx, connection, sql, rowLimit);
         if (rows.isEmpty())
