@@ -6,7 +6,10 @@
 #include "db/list_part.h"
 #include "db/sql_dialect.h"
 #include "db/sql_text.h"
+#include "startup/context.h"
 #include "startup/write_log.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -48,10 +51,23 @@ SqlRows queryRows(const Context &ctx, const QString &connection, const QString &
     return queryRows(ctx, connection, SqlQuery{sql, {}, {}}, rowLimit);
 }
 
+QString dataSourceLabel(const Context &ctx, const QString &connection)
+{
+    static const QRegularExpression password(QStringLiteral("(^|;)\\s*(PWD|PASSWORD)\\s*=(\\{[^}]*\\}|[^;]*);?"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const Settings &s = ctx.settings;
+    const QString key = connection == s.DSN1   ? QStringLiteral("DSN1 ")
+                        : connection == s.DSN2 ? QStringLiteral("DSN2 ")
+                        : connection == s.DSN3 ? QStringLiteral("DSN3 ")
+                                               : QString();
+    return key + QString(connection).replace(password, QStringLiteral("\\1")).trimmed();
+}
+
 SqlRows RUN_SQL_DSN(Context &ctx, const QString &connection, const SqlQuery &query, int rowLimit)
 {
     SqlRows rows;
-    runGuarded(ctx, u"RUN_SQL_DSN", [&] {
+    const ErrorLine line(QStringLiteral("RUN_SQL_DSN: [") + dataSourceLabel(ctx, connection) + QStringLiteral("] "), QString());
+    runGuarded(ctx, line, [&] {
         trace(ctx, QStringLiteral("RUN_SQL_DSN: SQL=[") + pasteSqlValue(query.sql, query.placeholder, query.value) + u']');
         rows = queryRows(ctx, connection, query, rowLimit);
         if (rows.isEmpty())

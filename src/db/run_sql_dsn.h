@@ -33,8 +33,13 @@ struct SqlQuery {
 SqlRows queryRows(const Context &ctx, const QString &connection, const SqlQuery &query, int rowLimit);
 SqlRows queryRows(const Context &ctx, const QString &connection, const QString &sql, int rowLimit);
 
+// The data source a connection text names, for error lines: its key when it is one of
+// DSN1..DSN3 of the settings, then the text without passwords ("DSN1 DRIVER=SQLite3;Database=/x.db").
+QString dataSourceLabel(const Context &ctx, const QString &connection);
+
 // Runs one statement on a data source and returns its rows, or nothing when it found no
-// row or failed; a failure sets LastErrorText and logs "RUN_SQL_DSN: " + the description.
-// The trace line shows the statement with the value written in (pasteSqlValue).
+// row or failed; a failure sets LastErrorText and logs "RUN_SQL_DSN: [" + the data source
+// label + "] " + the description. The trace line shows the statement with the value written
+// in (pasteSqlValue).
 SqlRows RUN_SQL_DSN(Context &ctx, const QString &connection, const SqlQuery &query, int rowLimit);
 SqlRows RUN_SQL_DSN(Context &ctx, const QString &connection, const QString &sql, int rowLimit);

@@ -7,6 +7,7 @@
 #include "startup/context.h"
 #include "startup/write_log.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -17,7 +18,7 @@ CheckResult keystrokes(const Context &ctx)
     if (backend != u"xtest")
         return CheckResult::skip(QStringLiteral("KEYSTROKE_BACKEND is ") + backend);
     const QString problem = keystrokeTargetProblem();
-    return problem.isEmpty() ? CheckResult::ok(QStringLiteral("X display with XTest [") + qEnvironmentVariable("DISPLAY") + u']')
+    return problem.isEmpty() ? CheckResult::ok(keystrokeTargetName())
                              : CheckResult::fail(problem + QStringLiteral(": keystrokes would be dropped"));
 }
 
@@ -48,6 +49,8 @@ void checkLogFolder(CheckTable &table, const Context &ctx)
         const QFileInfo today(logFilePath(ctx));
         if (!folder.isDir())
             return CheckResult::fail(ctx.home + QStringLiteral(" is no folder"));
+        if (today.exists() && !today.isFile())
+            return CheckResult::fail(QStringLiteral("the log %1 is no file: nothing would be logged").arg(today.filePath()));
         if (today.exists() ? !today.isWritable() : !folder.isWritable())
             return CheckResult::fail(QStringLiteral("the log %1 cannot be written").arg(today.filePath()));
         return CheckResult::ok(QStringLiteral("the log %1 can be written").arg(today.filePath()));
@@ -71,5 +74,19 @@ void checkCaptureFolder(CheckTable &table, const Context &ctx)
             return CheckResult::fail(dir + QStringLiteral(" can be written by other users: reads would not be recorded"));
         return CheckResult::ok(dir + (existing.filePath() == dir ? QStringLiteral(" can be written")
                                                                  : QStringLiteral(" can be made")));
+    });
+}
+
+void checkMetricsFile(CheckTable &table, const Context &ctx)
+{
+    table.add(QStringLiteral("metrics file"), [&] {
+        const QString name = ctx.localValue(QStringLiteral("METRICS_FILE"));
+        if (name.isEmpty())
+            return CheckResult::skip(QStringLiteral("METRICS_FILE not set"));
+        const QFileInfo file(QDir(ctx.home).absoluteFilePath(name));
+        // Replaced whole at each change: a new file beside it, renamed over it.
+        if (file.isDir() || !QFileInfo(file.absolutePath()).isDir() || !QFileInfo(file.absolutePath()).isWritable())
+            return CheckResult::fail(file.filePath() + QStringLiteral(" cannot be written: no metrics for the collector"));
+        return CheckResult::ok(file.filePath() + QStringLiteral(" can be written"));
     });
 }

@@ -17,7 +17,7 @@ const QSet<QString> &knownLocalKeys()
         "ANSI_CODE_PAGE", "DB_LOGIN_TIMEOUT", "DB_QUERY_TIMEOUT", "SERIAL_DEVICE_DIR", "KEYSTROKE_BACKEND",
         "COPYDATA_SOCKET_DIR", "QR_AUTH_URL", "WEB_TIMEOUT_SEC", "WEB_MAX_ANSWER_KB", "WEB_CLIENT_IP",
         "WEB_CLIENT_IP_WONKWANG", "SENDEC_LIBRARY", "DODIVA_LIBRARY", "MIFARE_KEY_LIBRARY", "READ_MAX_BYTES",
-        "REPEAT_SUPPRESS_MS", "CAPTURE_DIR", "CAPTURE_KEEP_FILES"};
+        "REPEAT_SUPPRESS_MS", "CAPTURE_DIR", "CAPTURE_KEEP_FILES", "METRICS_FILE"};
     return keys;
 }
 
@@ -86,9 +86,14 @@ CheckResult fileAccess(const QString &path)
         return CheckResult::fail(path + QStringLiteral(" not found: the service starts on defaults and writes them there"));
     if (!file.isReadable())
         return CheckResult::fail(path + QStringLiteral(" cannot be read"));
+    // The service reads it all the same; what it cannot do is save: a save writes a new file
+    // beside the old one and puts it in its place, so the folder must take new files.
     const bool writeBit = file.permissions().testAnyFlags(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
-    if (!writeBit || !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
-        return CheckResult::fail(path + QStringLiteral(" is read-only: the service cannot write its settings back"));
+    if (!writeBit || !file.isWritable())
+        return CheckResult::warn(path + QStringLiteral(" is read-only: settings cannot be saved from the window"));
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        return CheckResult::warn(file.absolutePath()
+                                 + QStringLiteral(" takes no new file: settings cannot be saved from the window"));
     return CheckResult::ok(path + QStringLiteral(" found, readable and writable"));
 }
 

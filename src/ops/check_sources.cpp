@@ -3,11 +3,14 @@
 #include "core/caught_error.h"
 #include "db/db_timeouts.h"
 #include "db/odbc.h"
+#include "db/run_sql_dsn.h"
 #include "db/sql_text.h"
 #include "ops/check_table.h"
 #include "startup/context.h"
 #include "web/web_request.h"
 #include "web/web_settings.h"
+
+#include <QHash>
 
 namespace {
 
@@ -19,25 +22,46 @@ bool unset(const QString &connection)
     return compact.isEmpty() || compact.compare(QLatin1String("DSN=;"), Qt::CaseInsensitive) == 0;
 }
 
-CheckResult connects(const Context &ctx, const QString &connection)
-{
-    if (unset(connection))
-        return CheckResult::skip(QStringLiteral("not set"));
-    try {
-        odbc::Connection db(dbTimeouts(ctx));
-        db.open(connection);
-        return CheckResult::ok(QStringLiteral("connects"));
-    } catch (...) {
-        return CheckResult::fail(QStringLiteral("does not connect: ") + caughtErrorDescription());
-    }
-}
+// Each connection text is tried once: a data source that hangs costs one login timeout,
+// however many rows need it.
+class Connects {
+public:
+    explicit Connects(const Context &ctx) : m_ctx(ctx) {}
 
-CheckResult compiles(const Context &ctx, const QString &connection, const QString &sql)
+    CheckResult operator()(const QString &connection)
+    {
+        if (unset(connection))
+            return CheckResult::skip(QStringLiteral("not set"));
+        if (!m_tried.contains(connection))
+            m_tried.insert(connection, attempt(connection));
+        return m_tried.value(connection);
+    }
+
+private:
+    CheckResult attempt(const QString &connection) const
+    {
+        const QString source = u'[' + dataSourceLabel(m_ctx, connection) + QStringLiteral("] ");
+        try {
+            odbc::Connection db(dbTimeouts(m_ctx));
+            db.open(connection);
+            return CheckResult::ok(source + QStringLiteral("connects"));
+        } catch (...) {
+            return CheckResult::fail(source + QStringLiteral("does not connect: ") + caughtErrorDescription());
+        }
+    }
+
+    const Context &m_ctx;
+    QHash<QString, CheckResult> m_tried;
+};
+
+CheckResult compiles(const Context &ctx, Connects &connects, const QString &connection, const QString &sql)
 {
     if (sql.isEmpty())
         return CheckResult::skip(QStringLiteral("not set"));
     if (unset(connection))
         return CheckResult::skip(QStringLiteral("DSN1 not set"));
+    if (connects(connection).status != CheckRow::Status::Ok)
+        return CheckResult::skip(QStringLiteral("DSN1 does not connect"));
     try {
         odbc::Connection db(dbTimeouts(ctx));
         db.open(connection);
@@ -68,11 +92,12 @@ CheckResult answers(Context &ctx, const QString &url, qint64 limitMs)
 void checkDataSources(CheckTable &table, Context &ctx)
 {
     const Settings &s = ctx.settings;
-    table.add(QStringLiteral("data source DSN1"), [&] { return connects(ctx, s.DSN1); });
-    table.add(QStringLiteral("data source DSN2"), [&] { return connects(ctx, s.DSN2); });
-    table.add(QStringLiteral("data source DSN3"), [&] { return connects(ctx, s.DSN3); });
-    table.add(QStringLiteral("query SQL1"), [&] { return compiles(ctx, s.DSN1, s.SQL1); });
-    table.add(QStringLiteral("query BLOCK_SQL"), [&] { return compiles(ctx, s.DSN1, s.BLOCK_SQL); });
+    Connects connects(ctx);
+    table.add(QStringLiteral("data source DSN1"), [&] { return connects(s.DSN1); });
+    table.add(QStringLiteral("data source DSN2"), [&] { return connects(s.DSN2); });
+    table.add(QStringLiteral("data source DSN3"), [&] { return connects(s.DSN3); });
+    table.add(QStringLiteral("query SQL1"), [&] { return compiles(ctx, connects, s.DSN1, s.SQL1); });
+    table.add(QStringLiteral("query BLOCK_SQL"), [&] { return compiles(ctx, connects, s.DSN1, s.BLOCK_SQL); });
 }
 
 void checkWebAddresses(CheckTable &table, Context &ctx)

@@ -6,14 +6,29 @@
 #include <QJsonObject>
 #include <algorithm>
 
+namespace {
+
+// Wide enough for the longest thing ("web address QR_AUTH_URL") and a blank or two: rows
+// print one by one, so the column cannot be measured first.
+constexpr int kThingWidth = 26;
+
+} // namespace
+
 QString statusName(CheckRow::Status status)
 {
     switch (status) {
     case CheckRow::Status::Ok: return QStringLiteral("OK");
+    case CheckRow::Status::Warn: return QStringLiteral("WARN");
     case CheckRow::Status::Fail: return QStringLiteral("FAIL");
     case CheckRow::Status::Skip: return QStringLiteral("SKIP");
     }
     return {};
+}
+
+QString rowText(const CheckRow &row)
+{
+    return statusName(row.status).leftJustified(5) + row.thing.leftJustified(kThingWidth) + row.reason
+           + QStringLiteral(" (%1 ms)\n").arg(row.ms);
 }
 
 void CheckTable::add(const QString &thing, const std::function<CheckResult()> &check)
@@ -22,23 +37,24 @@ void CheckTable::add(const QString &thing, const std::function<CheckResult()> &c
     timer.start();
     const CheckResult result = check();
     m_rows.append({thing, result.status, result.reason, timer.elapsed()});
+    if (onRow)
+        onRow(m_rows.last());
 }
 
-bool CheckTable::anyFailed() const
+const CheckRow *CheckTable::row(const QString &thing) const
 {
-    return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const CheckRow &r) { return r.status == CheckRow::Status::Fail; });
+    for (const CheckRow &r : m_rows)
+        if (r.thing == thing)
+            return &r;
+    return nullptr;
 }
 
-QString CheckTable::text() const
+int CheckTable::exitStatus() const
 {
-    qsizetype width = 0;
-    for (const CheckRow &row : m_rows)
-        width = std::max(width, row.thing.size());
-    QString out;
-    for (const CheckRow &row : m_rows)
-        out += statusName(row.status).leftJustified(5) + row.thing.leftJustified(width + 2) + row.reason
-               + QStringLiteral(" (%1 ms)\n").arg(row.ms);
-    return out;
+    const auto any = [this](CheckRow::Status status) {
+        return std::any_of(m_rows.cbegin(), m_rows.cend(), [status](const CheckRow &r) { return r.status == status; });
+    };
+    return any(CheckRow::Status::Fail) ? 2 : any(CheckRow::Status::Warn) ? 1 : 0;
 }
 
 QByteArray CheckTable::json() const
@@ -49,6 +65,8 @@ QByteArray CheckTable::json() const
                                 {QStringLiteral("status"), statusName(row.status)},
                                 {QStringLiteral("reason"), row.reason},
                                 {QStringLiteral("ms"), row.ms}});
-    const QJsonObject all{{QStringLiteral("ok"), !anyFailed()}, {QStringLiteral("rows"), rows}};
+    const int exit = exitStatus();
+    const QString overall = exit == 2 ? QStringLiteral("FAIL") : exit == 1 ? QStringLiteral("WARN") : QStringLiteral("OK");
+    const QJsonObject all{{QStringLiteral("ok"), exit == 0}, {QStringLiteral("status"), overall}, {QStringLiteral("rows"), rows}};
     return QJsonDocument(all).toJson(QJsonDocument::Indented);
 }

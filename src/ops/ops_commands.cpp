@@ -17,15 +17,18 @@ std::optional<int> runOpsCommand(int argc, char *argv[])
     const bool json = args.contains(QLatin1String("--json"));
     if (args.contains(QLatin1String("--check"))) {
         QCoreApplication app(argc, argv);
-        QByteArray out;
-        const int status =
-            runCheck(programHome(), QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(), json, out);
-        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-        return status;
+        return runCheck(programHome(), QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(), json,
+                        [](const QByteArray &out) {
+                            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+                            std::fflush(stdout); // each row as soon as it is checked
+                        });
     }
     if (args.contains(QLatin1String("--status"))) {
         QCoreApplication app(argc, argv);
-        const std::optional<QByteArray> answer = askRunningInstance(programHome(), json ? "status json" : "status");
+        const qsizetype format = args.indexOf(QLatin1String("--format"));
+        const bool metrics = format >= 0 && args.value(format + 1) == u"openmetrics";
+        const QByteArray request = metrics ? "status openmetrics" : json ? "status json" : "status";
+        const std::optional<QByteArray> answer = askRunningInstance(programHome(), request);
         if (!answer) {
             std::fputs("gatebridge: no running instance answered\n", stderr);
             return 1;

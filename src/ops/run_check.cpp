@@ -9,7 +9,7 @@
 #include "startup/ini_file.h"
 #include "startup/startup.h"
 
-int runCheck(const QString &home, const QString &exeName, bool json, QByteArray &out)
+int runCheck(const QString &home, const QString &exeName, bool json, const std::function<void(const QByteArray &)> &print)
 {
     Context ctx;
     ctx.home = home;
@@ -21,6 +21,8 @@ int runCheck(const QString &home, const QString &exeName, bool json, QByteArray 
     readSettings(ctx);
 
     CheckTable table;
+    if (!json)
+        table.onRow = [&print](const CheckRow &row) { print(rowText(row).toUtf8()); };
     checkIniFile(table, ctx);
     checkPorts(table, ctx);
     checkDataSources(table, ctx);
@@ -28,6 +30,8 @@ int runCheck(const QString &home, const QString &exeName, bool json, QByteArray 
     checkDelivery(table, ctx);
     checkLogFolder(table, ctx);
     checkCaptureFolder(table, ctx);
-    out = json ? table.json() : table.text().toUtf8();
-    return table.anyFailed() ? 1 : 0;
+    checkMetricsFile(table, ctx);
+    if (json)
+        print(table.json());
+    return table.exitStatus();
 }

@@ -17,6 +17,11 @@ QString keystrokeTargetProblem()
     return xtest ? QString() : QStringLiteral("the X display [%1] has no XTest extension").arg(name);
 }
 
+QString keystrokeTargetName()
+{
+    return QStringLiteral("X display with XTest [") + qEnvironmentVariable("DISPLAY") + u']';
+}
+
 QString copyDataTargetProblem(const QString &socketDir, const QString &title)
 {
     return copydata::receiverProblem(socketDir.isEmpty() ? copydata::defaultSocketDir() : socketDir, title);

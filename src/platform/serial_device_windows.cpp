@@ -1,5 +1,6 @@
 // Port numbers on Windows are the COM ports themselves. Waits go through Qt in whole
 // milliseconds; a device is gone when the port's handle no longer answers.
+#include "platform/serial_open.h"
 #include "platform/serial_port_control.h"
 #include "platform/serial_settings.h"
 
@@ -9,6 +10,38 @@
 QString serialDevicePath(int n, const QString &)
 {
     return QStringLiteral("COM%1").arg(n);
+}
+
+QString serialDeviceFallbackNote(int, const QString &)
+{
+    return {};
+}
+
+QString serialDeviceTrustProblem(const QString &, const QString &)
+{
+    return {}; // COM ports are no entries of a folder another user could write
+}
+
+OpenProbe openSerialDeviceOnce(const QString &path)
+{
+    const QString device = QStringLiteral("\\\\.\\") + path;
+    const HANDLE handle = CreateFileW(reinterpret_cast<LPCWSTR>(device.utf16()), GENERIC_READ | GENERIC_WRITE, 0,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return {};
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        return {OpenFailure::Missing, QStringLiteral("no such COM port")};
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)
+        return {OpenFailure::InUse, QStringLiteral("another port or program")}; // a COM port opens once only
+    return {OpenFailure::Other, QStringLiteral("Windows error %1").arg(error)};
+}
+
+QString serialPermissionAdvice()
+{
+    return QStringLiteral("the COM port's driver refuses this user");
 }
 
 bool receiveNeedsPolling()

@@ -1,6 +1,7 @@
 #include "platform/serial_port_control.h"
 
 #include "core/runtime_error.h"
+#include "platform/serial_open.h"
 
 #include <QHash>
 
@@ -9,11 +10,15 @@ namespace {
 constexpr int kReopenMs = 3000;
 constexpr int kReceivePollMs = 20;
 
-RuntimeError openError(QSerialPort::SerialPortError error)
+// Qt SerialPort's own refusal after the system let the device open: its lock file or
+// exclusive mode held by another port or program.
+OpenProbe qtOpenFailure(QSerialPort &port)
 {
-    if (error == QSerialPort::PermissionError)
-        return {8005, QStringLiteral("Port already open")};
-    return {8002, QStringLiteral("Invalid port number")};
+    if (port.error() == QSerialPort::PermissionError)
+        return {OpenFailure::InUse, QStringLiteral("another port or program")};
+    if (port.error() == QSerialPort::DeviceNotFoundError)
+        return {OpenFailure::Missing, port.errorString()};
+    return {OpenFailure::Other, port.errorString()};
 }
 
 } // namespace
@@ -32,28 +37,61 @@ SerialPortControl::SerialPortControl(QString name, QObject *parent)
 void SerialPortControl::open(const QString &commPort, const QString &settings)
 {
     close();
-    const int number = commPortNumber(commPort);
-    m_settings = SerialSettings::parse(settings);
-    m_path = serialDevicePath(number, m_deviceDir);
-    openDevice(true);
+    try {
+        const int number = commPortNumber(commPort);
+        m_settings = SerialSettings::parse(settings);
+        m_path = serialDevicePath(number, m_deviceDir);
+        openDevice(true);
+    } catch (const RuntimeError &e) {
+        m_openFailure = QStringLiteral("%1 %2").arg(e.code()).arg(e.description());
+        emit conditionChanged();
+        throw;
+    }
+    emit conditionChanged();
+}
+
+void SerialPortControl::markNotUsed()
+{
+    close();
+    m_notUsed = true;
+    emit conditionChanged();
+}
+
+SerialPortControl::Condition SerialPortControl::condition() const
+{
+    if (m_port.isOpen())
+        return Condition::Open;
+    if (isReopening())
+        return Condition::Reopening;
+    if (!m_openFailure.isEmpty())
+        return Condition::OpenFailed;
+    return m_notUsed ? Condition::NotUsed : Condition::Closed;
 }
 
 void SerialPortControl::close()
 {
+    m_openFailure.clear();
+    m_notUsed = false;
     m_reopenTimer.stop();
     m_receivePoll.stop();
     if (m_port.isOpen())
         m_port.close();
+    emit conditionChanged();
 }
 
 void SerialPortControl::openDevice(bool emptyInput)
 {
+    if (const QString problem = serialDeviceTrustProblem(m_path, m_deviceDir); !problem.isEmpty())
+        throw serialOpenError(m_path, {OpenFailure::Untrusted, problem});
+    // The system's open first, bounded: a driver that blocks in it must not hold the tray.
+    if (const OpenProbe probe = probeSerialOpen(m_path, m_openLimit); probe.failure != OpenFailure::None)
+        throw serialOpenError(m_path, probe);
     m_port.setPortName(m_path);
     m_port.setReadBufferSize(kMaxBufferedBytes);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        const QSerialPort::SerialPortError error = m_port.error();
+        const OpenProbe refused = qtOpenFailure(m_port);
         m_port.clearError();
-        throw openError(error);
+        throw serialOpenError(m_path, refused);
     }
     applySettings();
     if (emptyInput)
@@ -176,6 +214,7 @@ void SerialPortControl::deviceLost()
     m_port.close();
     m_receivePoll.stop();
     m_reopenTimer.start();
+    emit conditionChanged();
     const QString every = QString::number(m_reopenTimer.interval() / 1000.0);
     log(m_name + QStringLiteral(": port lost [") + m_path + QStringLiteral("], reopening every ") + every
         + QStringLiteral(" s"));
@@ -189,6 +228,7 @@ void SerialPortControl::tryReopen()
         return; // still gone; the timer tries again
     }
     m_reopenTimer.stop();
+    emit conditionChanged();
     log(m_name + QStringLiteral(": port reopened [") + m_path + u']');
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/serial_open.h"
 #include "platform/serial_port.h"
 #include "platform/serial_settings.h"
 
@@ -27,6 +28,7 @@ public:
     // Receives the port's own log lines (lost device, device back).
     void setLogger(std::function<void(const QString &)> log) { m_log = std::move(log); }
     void setReopenIntervalMs(int ms) { m_reopenTimer.setInterval(ms); }
+    void setOpenLimit(std::chrono::milliseconds limit) { m_openLimit = limit; }
 
     static constexpr qint64 kMaxBufferedBytes = 64 * 1024;
     // The bytes the port holds in memory (inBufferCount adds those the system still holds).
@@ -34,13 +36,26 @@ public:
 
     // Sets the port number and settings text, empties the receive buffer and opens the port.
     // Throws RuntimeError: 13 for a port number that is not a number, 380 for settings that
-    // do not parse, 8002 for a missing port, 8005 for a port in use.
+    // do not parse, 8002 for a missing port, 8005 for a port in use, 75 for a device this
+    // user may not open or whose device folder is not to be trusted, 8010 for a device that
+    // did not open within the open limit (kSerialOpenLimit). The description names the
+    // device and what happened to it.
     void open(const QString &commPort, const QString &settings);
     // Closes the port and stops reopening it; closing a closed port is no error.
     void close();
+    // Closed because its settings name no port ("사용안함" or "0").
+    void markNotUsed();
     bool isOpen() const { return m_port.isOpen(); }
     // True while the device is gone and the port waits to reopen it.
     bool isReopening() const { return m_reopenTimer.isActive(); }
+
+    // What became of the port, for the live status.
+    enum class Condition { Closed, NotUsed, Open, OpenFailed, Reopening };
+    Condition condition() const;
+    // The code and description of the error of the last open, while the port stays closed.
+    QString openFailure() const { return m_openFailure; }
+    // The device the port opens (or last tried to).
+    QString devicePath() const { return m_path; }
 
     QByteArray input() override;
     qint64 inBufferCount() override;
@@ -49,6 +64,10 @@ public:
     void output(const QByteArray &bytes) override;
     bool waitForInput(std::chrono::microseconds wait) override;
     std::chrono::microseconds characterTime() const override { return m_settings.characterTime(); }
+
+signals:
+    // The condition() may have changed: opened, failed to open, closed, lost, reopened.
+    void conditionChanged();
 
 private:
     void openDevice(bool emptyInput);
@@ -65,6 +84,9 @@ private:
     QString m_name;
     QString m_deviceDir;
     QString m_path;
+    QString m_openFailure;
+    bool m_notUsed = false;
+    std::chrono::milliseconds m_openLimit = kSerialOpenLimit;
     SerialSettings m_settings;
     QSerialPort m_port;
     QTimer m_reopenTimer;

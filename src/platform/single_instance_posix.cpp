@@ -70,22 +70,3 @@ SingleInstance::Claim SingleInstance::claim()
     m_server.listen(socket);
     return Claim::Only;
 }
-
-std::optional<QByteArray> askRunningInstance(const QString &home, const QByteArray &request, int waitMs)
-{
-    const QString dir = privateRuntimeDir();
-    if (dir.isEmpty())
-        return std::nullopt;
-    QLocalSocket peer;
-    peer.connectToServer(QDir(dir).filePath(singleInstanceKey(home)));
-    if (!peer.waitForConnected(kConnectMs))
-        return std::nullopt;
-    peer.write(request + '\n');
-    QByteArray answer;
-    while (peer.waitForReadyRead(waitMs))
-        answer += peer.readAll();
-    answer += peer.readAll();
-    if (answer.isEmpty())
-        return std::nullopt;
-    return answer;
-}

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class EventLog;
@@ -37,6 +38,10 @@ struct Context {
     std::shared_ptr<Clock> clock;
     std::shared_ptr<MessageSink> dialogs;
     std::shared_ptr<EventLog> eventLog;
+
+    // Told each error line a routine's error handler writes (startup/error_shell.h), in any
+    // logging mode: the live status shows the last one.
+    std::function<void(const QString &line)> onErrorLine;
 
     // Log targets that already failed once, so each is reported on stderr only once.
     QString lastLogFailure;

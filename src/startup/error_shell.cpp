@@ -16,6 +16,8 @@ bool runGuarded(Context &ctx, const ErrorLine &line, const std::function<void()>
         if (failure)
             *failure = description;
         WriteLog(ctx, line.prefix + description + line.suffix);
+        if (ctx.onErrorLine)
+            ctx.onErrorLine(line.prefix + description + line.suffix);
         return false;
     }
 }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
+#include <utility>
 
 namespace {
 
@@ -96,6 +97,11 @@ template <typename Handler> void frmMain::guarded(const QString &where, Handler 
 
 void frmMain::showError(const QString &where, const ErrorInfo &error)
 {
+    // The box goes away with a click; the log keeps it, in the modes that write a file or the
+    // event log (not as a second box).
+    const qint16 mode = std::exchange(m_ctx.LogMode, qint16(m_ctx.LogMode & ~LogFlag::MessageBox));
+    WriteLog(m_ctx, where + QStringLiteral(": Error Code : %1, Description : ").arg(error.code) + error.description);
+    m_ctx.LogMode = mode;
     clsMsg(*m_ctx.dialogs).msdVBErrorMsgBox(where, error);
 }
 
@@ -145,8 +151,10 @@ void frmMain::cmdHide_Click()
 bool frmMain::openPort(SerialPortControl &port, const QString &commPort, const QString &settings,
                        const QString &where)
 {
-    if (commPort == kNotUsed || commPort == QLatin1String("0"))
+    if (commPort == kNotUsed || commPort == QLatin1String("0")) {
+        port.markNotUsed();
         return true;
+    }
     bool opened = false;
     guarded(where + commPort + u']', [&] {
         port.open(commPort, settings);

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
 #include <csignal>
 
 namespace {
@@ -31,16 +32,20 @@ QHash<int, QStringList> replayedEvents(const QString &out)
     return events;
 }
 
-// `gatebridge --status` (with `json`) against the gate's home; its standard output.
-QByteArray askStatus(const E2eGate &gate, bool json)
+// `gatebridge --status` and `more` against the gate's home; its standard output.
+QByteArray askStatus(const E2eGate &gate, const QStringList &more)
 {
     QProcess status;
     status.setProcessEnvironment(gate.env());
-    status.start(QStringLiteral(GATEBRIDGE_BIN_DIR "/src/app/gatebridge"),
-                 json ? QStringList{"--status", "--json"} : QStringList{"--status"});
+    status.start(QStringLiteral(GATEBRIDGE_BIN_DIR "/src/app/gatebridge"), QStringList{"--status"} + more);
     if (!status.waitForFinished(60000) || status.exitCode() != 0)
         return {};
     return status.readAllStandardOutput();
+}
+
+QByteArray askStatus(const E2eGate &gate, bool json)
+{
+    return askStatus(gate, json ? QStringList{"--json"} : QStringList{});
 }
 
 QJsonObject readerStatus(const QByteArray &json, const QString &reader)
@@ -124,19 +129,56 @@ private slots:
         QCOMPARE(barcode.value("lastOutcome").toString(), QStringLiteral("delivered"));
 
         QCOMPARE(gate.rf.command("unplug"), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(readerStatus(askStatus(gate, true), "rf").value("port").toString() == "lost and reopening",
+        QTRY_VERIFY_WITH_TIMEOUT(readerStatus(askStatus(gate, true), "rf").value("port").toString() == "lost, reopening",
                                  30000);
         const QString text = QString::fromUtf8(askStatus(gate, false));
-        QVERIFY2(text.contains("rf: lost and reopening, 0 reads today"), qPrintable(text));
+        QVERIFY2(text.contains("rf: lost, reopening, 0 reads today"), qPrintable(text));
         QVERIFY2(text.contains(QRegularExpression("barcode: open, 3 reads today, last \\d\\d:\\d\\d:\\d\\d delivered")),
                  qPrintable(text));
+        const QByteArray metrics = askStatus(gate, {"--format", "openmetrics"});
+        QVERIFY2(metrics.contains("\ngatebridge_reads_total{reader=\"barcode\"} 3\n"), metrics.constData());
+        QVERIFY(metrics.contains("\ngatebridge_reader_up{reader=\"rf\"} 0\n"));
+        QVERIFY(metrics.endsWith("\n# EOF\n"));
+    }
+
+    // The site database on a server that takes the connection and never answers: the read
+    // waits in the driver on the UI thread, and `--status` still answers, from the state
+    // published before. When the server goes, the user is refused as unknown and the status
+    // names the data source that failed.
+    void statusAnswersWhileAReadWaitsOnTheDatabase()
+    {
+        QTcpServer silent; // listens, never accepts: the connection waits in its backlog
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const QString dsn = QStringLiteral("DRIVER={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;Database=lib;UID=gate;PWD=secret;")
+                                .arg(silent.serverPort());
+        E2eGate gate;
+        QVERIFY(gate.startReceiver(QStringLiteral("Gate")));
+        QVERIFY(gate.start("LIB_NAME=dida대학교\r\nS_LOCKER_YN=Y\r\nS_LOCKER_NAME=Gate\r\nDSN1=" + dsn
+                               + "\r\nSQL1=SELECT id, pat, dept, cnt, exp FROM users WHERE id = '#USER_ID#'\r\n"
+                                 "UNIDENTIFIED_MSG=미등록\r\n",
+                           "DB_LOGIN_TIMEOUT=600\r\n"));
+        QCOMPARE(gate.barcode.command(R"(send <STX> "2023123401" <ETX>)"), QString());
+        QVERIFY(silent.waitForNewConnection(60000)); // the driver is in its login
+        const QString during = QString::fromUtf8(askStatus(gate, false));
+        QVERIFY2(during.contains("barcode: open, 0 reads today"), qPrintable(during));
+        QVERIFY(gate.received.isEmpty() && !gate.receivedLines(1)); // the read still waits
+
+        silent.close(); // the server goes away: the login fails
+        QTRY_VERIFY_WITH_TIMEOUT(gate.receivedLines(1), 60000);
+        QCOMPARE(gate.received, QByteArray("dwData=2 cbData=24 text=20231234^미등록\n"));
+        QString after;
+        QTRY_VERIFY_WITH_TIMEOUT((after = QString::fromUtf8(askStatus(gate, false))).contains("last error"), 30000);
+        QVERIFY2(after.contains("barcode: open, 1 reads today") && after.contains("RUN_SQL_DSN: [DSN1 DRIVER={PostgreSQL Unicode};Server=127.0.0.1"),
+                 qPrintable(after));
+        QVERIFY2(!after.contains("secret"), qPrintable(after));
     }
 
     // A card left on the RF reader: one delivery, the repeats counted in the status.
     void repeatsSuppressedAndCounted()
     {
         E2eGate gate;
-        QVERIFY(gate.start(QStringLiteral("LIB_NAME=vodo\r\n"), "KEYSTROKE_BACKEND=stdout\r\nREPEAT_SUPPRESS_MS=600000\r\n"));
+        QVERIFY(gate.start(QStringLiteral("LIB_NAME=vodo\r\n"),
+                           "KEYSTROKE_BACKEND=stdout\r\nREPEAT_SUPPRESS_MS=600000\r\nMETRICS_FILE=gate.prom\r\n"));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(gate.rf.command(R"(send <STX> "1A2B3C4D" <ETX>)"), QString());
         QCOMPARE(gate.rf.command(R"(send <STX> "5" <ETX>)"), QString());
@@ -144,6 +186,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(readsToday(gate, "rf"), 4, 30000);
         QCOMPARE(gate.typed, QByteArray("1A2B3C4D\n5\n"));
         QCOMPARE(readerStatus(askStatus(gate, true), "rf").value("suppressedToday").toInt(), 2);
+        // the collector's file follows within a refresh
+        const auto prom = [&gate] {
+            QFile file(gate.home.filePath("gate.prom"));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(prom().contains("\ngatebridge_suppressed_repeats_total{reader=\"rf\"} 2\n"), 30000);
     }
 
     // The gate application hangs (stopped) during a burst: the readers go on, every read is

@@ -8,6 +8,9 @@
 #include "ops/check_table.h"
 #include "ops/run_check.h"
 #include "platform/copy_data_socket.h"
+#include "platform/instance_request.h"
+#include "platform/serial_port_control.h"
+#include "startup/write_log.h"
 #include "pty_reader.h"
 #include "sqlite_file.h"
 #include "temp_home.h"
@@ -22,23 +25,17 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
 using Status = CheckRow::Status;
 
-const CheckRow *rowOf(const CheckTable &table, const QString &thing)
-{
-    for (const CheckRow &row : table.rows())
-        if (row.thing == thing)
-            return &row;
-    return nullptr;
-}
-
 #define COMPARE_ROW(table, thing, expected)                                                                    \
     do {                                                                                                       \
-        const CheckRow *row_ = rowOf(table, thing);                                                            \
+        const CheckRow *row_ = (table).row(thing);                                                            \
         QVERIFY2(row_, qPrintable(QStringLiteral("no row ") + thing));                                         \
         QVERIFY2(row_->status == expected, qPrintable(thing + QStringLiteral(": ") + statusName(row_->status)  \
                                                       + u' ' + row_->reason));                                \
@@ -49,6 +46,18 @@ void writeIni(TempHome &home, const QStringList &lines)
 {
     home.write(QStringLiteral("TOLVANEX.ini"), home.ctx.codec.encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
+
+// The RF reader on port 2, a pseudo-terminal; the other readers not used.
+struct RfOnPort2 {
+    TempHome home;
+    QTemporaryDir devices;
+    PtyReader reader{devices.path(), 2};
+    RfOnPort2()
+    {
+        home.ctx.local.insert(QStringLiteral("SERIAL_DEVICE_DIR"), devices.path());
+        home.ctx.settings.COM_PORT = QStringLiteral("2");
+    }
+};
 
 } // namespace
 
@@ -65,7 +74,7 @@ private slots:
         const QStringList good{"[KESSARO]", "LIB_NAME=서강대학교", "바코드가공사용=N", "USE_DENY_BLOCK=Y",
                                "[LOCAL]", "REPEAT_SUPPRESS_MS=1500", "KEYSTROKE_BACKEND=stdout"};
         QTest::newRow("good") << good << false << int(Status::Ok) << int(Status::Ok) << int(Status::Ok);
-        QTest::newRow("read-only") << good << true << int(Status::Fail) << int(Status::Ok) << int(Status::Ok);
+        QTest::newRow("read-only: cannot be saved") << good << true << int(Status::Warn) << int(Status::Ok) << int(Status::Ok);
         QTest::newRow("unknown keys") << (good + QStringList{"REPEAT_SUPRESS_MS=1500", "[KESSARO]", "LIBNAME=x"})
                                       << false << int(Status::Ok) << int(Status::Fail) << int(Status::Ok);
         QTest::newRow("flag the service reads as off")
@@ -86,9 +95,9 @@ private slots:
             QFile::setPermissions(home.ctx.iniPath(), QFile::ReadOwner | QFile::ReadGroup);
         CheckTable table;
         checkIniFile(table, home.ctx);
-        QTEST(int(rowOf(table, "INI file")->status), "file");
-        QTEST(int(rowOf(table, "INI keys")->status), "keys");
-        QTEST(int(rowOf(table, "INI values")->status), "values");
+        QTEST(int(table.row("INI file")->status), "file");
+        QTEST(int(table.row("INI keys")->status), "keys");
+        QTEST(int(table.row("INI values")->status), "values");
         QCOMPARE(home.read(QStringLiteral("TOLVANEX.ini")), before);
     }
 
@@ -124,24 +133,83 @@ private slots:
         QCOMPARE(rf.receive(1, 50), QByteArray()); // nothing was written to the reader
     }
 
+    // Ports as the service takes them: not used, shared, without a link, in a folder another
+    // user could plant a device in.
+    void portRules_data()
+    {
+        QTest::addColumn<QStringList>("ports"); // RF, mobile, barcode
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("0 is not used") << QStringList{"0", "1", "2"} << 0700 << "RF port 0" << int(Status::Skip) << "not used";
+        QTest::newRow("사용안함 is not used") << QStringList{"1", "사용안함", "2"} << 0700 << "mobile port 사용안함"
+                                          << int(Status::Skip) << "not used";
+        QTest::newRow("two readers on one port") << QStringList{"1", "2", "1"} << 0700 << "barcode port 1" << int(Status::Fail)
+                                                 << "is also the RF port";
+        QTest::newRow("no link: the fallback named") << QStringList{"1", "2", "7"} << 0700 << "barcode port 7"
+                                                     << -1 << "no link com7 in %1, the service falls back to /dev/ttyS6";
+        QTest::newRow("folder others can write") << QStringList{"1", "2", "0"} << 01777 << "RF port 1" << int(Status::Fail)
+                                                 << "can be written by other users";
+    }
+    void portRules()
+    {
+        QFETCH(QStringList, ports);
+        QFETCH(int, folderMode);
+        QFETCH(QString, row);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        TempHome home;
+        QTemporaryDir devices;
+        PtyReader first(devices.path(), 1), second(devices.path(), 2);
+        QVERIFY(::chmod(QFile::encodeName(devices.path()).constData(), mode_t(folderMode)) == 0);
+        home.ctx.local.insert(QStringLiteral("SERIAL_DEVICE_DIR"), devices.path());
+        home.ctx.settings.COM_PORT = ports[0];
+        home.ctx.settings.COM_PORT_MO = ports[1];
+        home.ctx.settings.COM_PORT_BA = ports[2];
+        CheckTable table;
+        checkPorts(table, home.ctx);
+        const CheckRow *checked = table.row(row);
+        QVERIFY(checked);
+        QVERIFY2(checked->reason.contains(reason.arg(devices.path())), qPrintable(checked->reason));
+        if (status >= 0)
+            QCOMPARE(int(checked->status), status);
+        else // WARN where the fallback device opens, FAIL where this machine has none
+            QVERIFY(checked->status == Status::Warn || checked->status == Status::Fail);
+    }
+
+    // The port the running service holds is no fault: the check asks the service, not the port.
+    void portOfTheRunningService()
+    {
+        RfOnPort2 f;
+        SerialPortControl held(QStringLiteral("comReadRF"));
+        held.setDeviceDir(f.devices.path());
+        held.open(QStringLiteral("2"), QStringLiteral("9600,N,8,1"));
+        const QJsonObject rf{{"reader", "rf"}, {"port", "open"}, {"device", f.devices.filePath(QStringLiteral("com2"))}};
+        StatusServer service(statusSocketName(f.home.ctx.home));
+        service.publish({{"status json", QJsonDocument(QJsonObject{{"pid", 4242}, {"readers", QJsonArray{rf}}}).toJson()}});
+        QTRY_VERIFY_WITH_TIMEOUT(askRunningInstance(f.home.ctx.home, "status json").has_value(), 30000);
+        CheckTable table;
+        checkPorts(table, f.home.ctx);
+        COMPARE_ROW(table, "RF port 2", Status::Ok);
+        QVERIFY2(table.row("RF port 2")->reason.endsWith("in use by the running service, pid 4242"),
+                 qPrintable(table.row("RF port 2")->reason));
+    }
+
     // The service (or another program) has the port open: the check cannot have it.
     void portHeldByAnotherProgram()
     {
-        TempHome home;
-        QTemporaryDir devices;
-        PtyReader reader(devices.path(), 2);
-        home.ctx.local.insert(QStringLiteral("SERIAL_DEVICE_DIR"), devices.path());
-        home.ctx.settings.COM_PORT = QStringLiteral("2");
+        RfOnPort2 f;
         QProcess holder; // another program with the device as its standard input
-        holder.setStandardInputFile(reader.portPath());
+        holder.setStandardInputFile(f.reader.portPath());
         holder.start(QStringLiteral("sleep"), {QStringLiteral("600")});
         QVERIFY(holder.waitForStarted());
         CheckTable table;
-        checkPorts(table, home.ctx);
+        checkPorts(table, f.home.ctx);
         holder.kill();
         holder.waitForFinished();
         COMPARE_ROW(table, "RF port 2", Status::Fail);
-        QVERIFY(rowOf(table, "RF port 2")->reason.contains(QStringLiteral("held by sleep")));
+        QVERIFY(table.row("RF port 2")->reason.contains(QStringLiteral("in use by sleep")));
     }
 
     // gatebridge-sim keeps both ends of its pseudo-terminal open: it is the device, no holder.
@@ -178,9 +246,19 @@ private slots:
         checkDataSources(table, home.ctx);
         COMPARE_ROW(table, "data source DSN1", Status::Ok);
         COMPARE_ROW(table, "data source DSN2", Status::Fail);
+        QVERIFY(table.row("data source DSN2")->reason.startsWith("[DSN2 " + s.DSN2 + "] does not connect: "));
         COMPARE_ROW(table, "data source DSN3", Status::Skip);
         COMPARE_ROW(table, "query SQL1", Status::Ok);
         COMPARE_ROW(table, "query BLOCK_SQL", Status::Fail);
+
+        // A data source that does not connect is tried once: the queries on it are not.
+        s.DSN1 = s.DSN2;
+        CheckTable gone;
+        checkDataSources(gone, home.ctx);
+        COMPARE_ROW(gone, "data source DSN1", Status::Fail);
+        COMPARE_ROW(gone, "query SQL1", Status::Skip);
+        QCOMPARE(gone.row("query SQL1")->reason, QStringLiteral("DSN1 does not connect"));
+        QCOMPARE(gone.row("data source DSN2")->reason, gone.row("data source DSN1")->reason);
     }
 
     void webAddresses()
@@ -254,6 +332,10 @@ private slots:
         CheckTable good;
         checkLogFolder(good, home.ctx);
         COMPARE_ROW(good, "log folder", Status::Ok);
+        QVERIFY(QDir().mkpath(logFilePath(home.ctx))); // today's log is a folder
+        CheckTable folder;
+        checkLogFolder(folder, home.ctx);
+        COMPARE_ROW(folder, "log folder", Status::Fail);
         home.ctx.home = home.path(QStringLiteral("no such folder"));
         CheckTable broken;
         checkLogFolder(broken, home.ctx);
@@ -284,31 +366,50 @@ private slots:
             home.ctx.local.insert(QStringLiteral("CAPTURE_DIR"), captureDir);
         CheckTable table;
         checkCaptureFolder(table, home.ctx);
-        QTEST(int(rowOf(table, "capture folder")->status), "status");
+        QTEST(int(table.row("capture folder")->status), "status");
         QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("captures")))); // nothing made
     }
 
-    // The whole check over a home: JSON rows, exit status 1 on a failure, the file untouched.
+    // The whole check over a home: JSON rows, the exit status, the file untouched.
     void wholeCheckAsJson()
     {
         TempHome home;
         QTemporaryDir devices;
         PtyReader reader(devices.path(), 1);
-        writeIni(home, {"[KESSARO]", "LIB_NAME=서강대학교", "[LOCAL]", "SERIAL_DEVICE_DIR=" + devices.path(),
-                        "KEYSTROKE_BACKEND=none"});
+        writeIni(home, {"[KESSARO]", "LIB_NAME=서강대학교", "COM_PORT_MO=0", "COM_PORT_BA=사용안함", "[LOCAL]",
+                        "SERIAL_DEVICE_DIR=" + devices.path(), "KEYSTROKE_BACKEND=none"});
         const QByteArray before = home.read(QStringLiteral("TOLVANEX.ini"));
         QByteArray out;
-        const int status = runCheck(home.ctx.home, home.ctx.exeName, true, out);
+        const int status = runCheck(home.ctx.home, home.ctx.exeName, true, [&out](const QByteArray &bytes) { out += bytes; });
         const QJsonObject all = QJsonDocument::fromJson(out).object();
         QCOMPARE(all.value("ok").toBool(), status == 0);
         QStringList things;
         for (const QJsonValue &row : all.value("rows").toArray())
             things << row.toObject().value("thing").toString() + u'=' + row.toObject().value("status").toString();
         QVERIFY2(things.contains("RF port 1=OK"), qPrintable(things.join(u' ')));
+        QVERIFY(things.contains("mobile port 0=SKIP"));
         QVERIFY(things.contains("keystroke delivery=SKIP"));
         QVERIFY(things.contains("data source DSN1=SKIP"));
         QVERIFY2(status == 0, out.constData());
         QCOMPARE(home.read(QStringLiteral("TOLVANEX.ini")), before);
+    }
+
+    // Rows are printed one by one as they are checked; a WARN exits 1, a FAIL 2.
+    void exitStatusAndRowsAsChecked()
+    {
+        TempHome home;
+        writeIni(home, {"[KESSARO]", "COM_PORT=0", "COM_PORT_MO=0", "COM_PORT_BA=0", "[LOCAL]", "KEYSTROKE_BACKEND=none"});
+        QStringList printed;
+        const auto print = [&printed](const QByteArray &row) { printed << QString::fromUtf8(row); };
+        QCOMPARE(runCheck(home.ctx.home, home.ctx.exeName, false, print), 0);
+        QVERIFY(printed.size() > 10);
+        for (const QString &row : printed)
+            QVERIFY2(row.count(u'\n') == 1 && row.contains(QRegularExpression("^(OK|SKIP) +\\S")), qPrintable(row));
+        QFile::setPermissions(home.ctx.iniPath(), QFile::ReadOwner);
+        QCOMPARE(runCheck(home.ctx.home, home.ctx.exeName, false, [](const QByteArray &) {}), 1);
+        QFile::setPermissions(home.ctx.iniPath(), QFile::ReadOwner | QFile::WriteOwner);
+        writeIni(home, {"[KESSARO]", "COM_PORT=x", "[LOCAL]", "KEYSTROKE_BACKEND=none"});
+        QCOMPARE(runCheck(home.ctx.home, home.ctx.exeName, false, [](const QByteArray &) {}), 2);
     }
 };
 

@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 class TestSerialPort : public QObject {
     Q_OBJECT
@@ -87,6 +89,98 @@ private slots:
         }
         QVERIFY(!port->isOpen());
         QFile::remove(m_dir.filePath("com3"));
+    }
+
+    // The error names the device and what happened to it; the port remembers it for the
+    // status until it opens or closes.
+    void openErrorsSayWhatHappened()
+    {
+        PtyReader reader(m_dir.path(), 1);
+        QFile::link("/nonexistent/pts/77", m_dir.filePath("com3"));
+        auto holder = makePort();
+        holder->open("1", "9600,N,8,1");
+        auto port = makePort();
+        const auto failure = [&](const QString &number) {
+            try {
+                port->open(number, "9600,N,8,1");
+            } catch (const RuntimeError &e) {
+                return e.description();
+            }
+            return QString();
+        };
+        QCOMPARE(failure("1"), "Port already open: " + m_dir.filePath("com1") + " is in use by another port or program");
+        QCOMPARE(port->condition(), SerialPortControl::Condition::OpenFailed);
+        QVERIFY(port->openFailure().startsWith("8005 Port already open: "));
+        QCOMPARE(failure("3"), "Invalid port number: " + m_dir.filePath("com3") + " is not there (No such file or directory)");
+        port->markNotUsed();
+        QCOMPARE(port->condition(), SerialPortControl::Condition::NotUsed);
+        holder->close();
+        QCOMPARE(failure("1"), QString());
+        QCOMPARE(port->condition(), SerialPortControl::Condition::Open);
+        port->close();
+        QCOMPARE(port->condition(), SerialPortControl::Condition::Closed);
+        QFile::remove(m_dir.filePath("com3"));
+    }
+
+    void openFailureTexts_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing") << int(OpenFailure::Missing) << "No such device" << 8002
+                                 << "Invalid port number: /dev/x is not there (No such device)";
+        QTest::newRow("in use") << int(OpenFailure::InUse) << "sim (process 7)" << 8005
+                                << "Port already open: /dev/x is in use by sim (process 7)";
+        QTest::newRow("no permission") << int(OpenFailure::NoPermission) << "Permission denied" << 75
+                                       << "Path/File access error: no permission to open /dev/x (Permission denied); "
+                                          "serial devices belong to the group dialout: add the service's user to it "
+                                          "(sudo adduser USER dialout) and log in again";
+        QTest::newRow("blocked") << int(OpenFailure::TimedOut) << "5 s" << 8010
+                                 << "The hardware is not available: /dev/x did not open within 5 s";
+    }
+    void openFailureTexts()
+    {
+        QFETCH(int, failure);
+        QFETCH(QString, detail);
+        const RuntimeError error = serialOpenError("/dev/x", {OpenFailure(failure), detail});
+        QTEST(error.code(), "code");
+        QTEST(error.description(), "text");
+    }
+
+    // A device folder another user can write, or an entry another user owns, could hold a
+    // planted device: the port is refused, not opened.
+    void untrustedDeviceRefused_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("linkOfAnotherUser");
+        QTest::newRow("folder 777") << 0777 << false;
+        QTest::newRow("folder 1777") << 01777 << false;
+        QTest::newRow("link of another user") << 0700 << true;
+    }
+    void untrustedDeviceRefused()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(bool, linkOfAnotherUser);
+        QTemporaryDir dir;
+        PtyReader reader(dir.path(), 1);
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), mode_t(folderMode)) == 0);
+        if (linkOfAnotherUser) {
+            if (::geteuid() != 0)
+                QSKIP("only the superuser can give the link to another user");
+            constexpr uid_t nobody = 65534;
+            QVERIFY(::lchown(QFile::encodeName(dir.filePath("com1")).constData(), nobody, nobody) == 0);
+        }
+        SerialPortControl port(QStringLiteral("comReadRF"));
+        port.setDeviceDir(dir.path());
+        try {
+            port.open("1", "9600,N,8,1");
+            QFAIL("the planted device opened");
+        } catch (const RuntimeError &e) {
+            QCOMPARE(e.code(), 75);
+            QVERIFY2(e.description().contains(" refused: "), qPrintable(e.description()));
+        }
+        QVERIFY(!port.isOpen());
     }
 
     void settingsThePtyRefusesStillOpen()

@@ -1,6 +1,7 @@
 // The main window under the offscreen platform, with its ports on real pseudo-terminals.
 #include "channels/delivery.h"
 #include "core/ansi_codec.h"
+#include "log_lines.h"
 #include "platform/copy_data_socket.h"
 #include "pty_reader.h"
 #include "state_wait.h"
@@ -104,10 +105,11 @@ private slots:
     {
         QTest::addColumn<QStringList>("ports");    // RF, mobile, barcode
         QTest::addColumn<QString>("barcodeSetting");
-        QTest::addColumn<QString>("dialog");       // empty: none
+        QTest::addColumn<QString>("dialog");       // empty: none; %1: the device folder
         QTest::addColumn<QList<bool>>("opened");
         QTest::newRow("all ports 1") << QStringList{"1", "1", "1"} << "9600,N,8,1"
-                                     << "Error Code : 8005\r\nDescription : Port already open\r\nWhere : cmdHide_Click : MOBILE COM[1]"
+                                     << "Error Code : 8005\r\nDescription : Port already open: %1/com1 is in use by another port "
+                                        "or program\r\nWhere : cmdHide_Click : MOBILE COM[1]"
                                      << QList<bool>{true, false, false};
         QTest::newRow("empty RF port") << QStringList{"", "2", "3"} << "9600,N,8,1"
                                        << "Error Code : 13\r\nDescription : Type mismatch\r\nWhere : cmdHide_Click : RF COM[]"
@@ -116,12 +118,14 @@ private slots:
                                      << QList<bool>{false, true, true};
         QTest::newRow("mobile 0") << QStringList{"1", "0", "3"} << "9600,N,8,1" << "" << QList<bool>{true, false, true};
         QTest::newRow("missing barcode port") << QStringList{"1", "2", "9"} << "9600,N,8,1"
-                                              << "Error Code : 8002\r\nDescription : Invalid port number\r\nWhere : cmdHide_Click : BARCODE COM[9]"
+                                              << "Error Code : 8002\r\nDescription : Invalid port number: %1/com9 is not "
+                                                 "there (No such file or directory)\r\nWhere : cmdHide_Click : BARCODE COM[9]"
                                               << QList<bool>{true, true, false};
         QTest::newRow("barcode settings") << QStringList{"1", "2", "3"} << "9600,N"
                                           << "Error Code : 380\r\nDescription : Invalid property value\r\nWhere : cmdHide_Click : BARCODE COM[3]"
                                           << QList<bool>{true, true, false};
     }
+    // Each box is also a log line; the ports' conditions say which did not open and why.
     void portsOpenInOrderAndStopAtTheFirstFailure()
     {
         QFETCH(QStringList, ports);
@@ -129,6 +133,7 @@ private slots:
         QFETCH(QString, dialog);
         QFETCH(QList<bool>, opened);
         Fixture f;
+        f.home.ctx.LogMode = 1;
         QFile::link("/nonexistent/pts/99", f.devices.filePath("com9"));
         frmMain w(f.home.ctx);
         w.Form_Load();
@@ -137,10 +142,25 @@ private slots:
         w.cboBaCOM->setEditText(ports[2]);
         w.txtBarcodeSetting->setText(barcodeSetting);
         QTest::mouseClick(w.cmdHide, Qt::LeftButton);
-        QCOMPARE(f.dialogs(), dialog.isEmpty() ? QStringList() : QStringList{dialog});
+        const QString shown = dialog.arg(f.devices.path());
+        QCOMPARE(f.dialogs(), dialog.isEmpty() ? QStringList() : QStringList{shown});
         QCOMPARE(f.opened(w), opened);
         QCOMPARE(f.ini("COM_PORT"), ports[0]); // saved before opening, also when wrong
         QCOMPARE(f.ini("SETTING_BA"), barcodeSetting);
+        const QStringList parts = shown.split(QStringLiteral("\r\n")); // code, description, where
+        if (!dialog.isEmpty())
+            QVERIFY2(logMessages(f.home.ctx).contains(parts[2].mid(8) + QStringLiteral(": ") + parts[0] + QStringLiteral(", ") + parts[1]),
+                     qPrintable(logMessages(f.home.ctx).join(u'\n')));
+        const int failed = dialog.isEmpty() ? -1 : QStringList{"RF", "MOBILE", "BARCODE"}.indexOf(parts[2].section(u' ', 4, 4));
+        const SerialPortControl *port[] = {&w.comReadRF, &w.comReadMobile, &w.comReadBarcode};
+        for (int i = 0; i < 3; ++i) {
+            using Condition = SerialPortControl::Condition;
+            const Condition expected = opened[i]                                    ? Condition::Open
+                                       : ports[i] == u"0" || ports[i] == u"사용안함" ? Condition::NotUsed
+                                       : i == failed                                 ? Condition::OpenFailed
+                                                                                     : Condition::Closed;
+            QVERIFY2(port[i]->condition() == expected, qPrintable(QStringLiteral("port %1").arg(i)));
+        }
     }
 
     void lockerModeCaption_data()
