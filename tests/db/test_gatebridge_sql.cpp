@@ -122,7 +122,8 @@ private slots:
         const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines[1].startsWith(QStringLiteral("RUN_SQL_DSN: ")), qPrintable(r.err));
-        QCOMPARE(lines[0], QStringLiteral("log: ") + lines[1]);
+        // the log line names the data source (DSN1, whose default "DSN=;" this is)
+        QCOMPARE(lines[0], QStringLiteral("log: RUN_SQL_DSN: [DSN1 DSN=;] ") + lines[1].mid(13));
     }
 
     void badCommandLines_data()

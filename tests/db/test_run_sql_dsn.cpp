@@ -82,7 +82,7 @@ private slots:
         QTest::addColumn<QString>("messagePart");
         QTest::newRow("default DSN") << "DSN=;" << "SELECT 1" << "Data source name not found";
         QTest::newRow("bad statement") << "" << "SELEC a FROM t" << "syntax error";
-        QTest::newRow("missing file") << "DRIVER=SQLite3;Database=/nonexistent/x.db;NoCreat=1;" << "SELECT 1" << "";
+        QTest::newRow("missing file") << "DRIVER=SQLite3;Database=/nonexistent/x.db;NoCreat=1;PWD=secret;" << "SELECT 1" << "";
     }
     void failuresLogTheDriverMessage()
     {
@@ -94,7 +94,27 @@ private slots:
         QVERIFY(RUN_SQL_DSN(home.ctx, connection.isEmpty() ? m_db.connection() : connection, sql, -1).isEmpty());
         QVERIFY(!home.ctx.LastErrorText.isEmpty());
         QVERIFY2(home.ctx.LastErrorText.contains(messagePart), qPrintable(home.ctx.LastErrorText));
-        QCOMPARE(logMessages(home.ctx), QStringList{QStringLiteral("RUN_SQL_DSN: ") + home.ctx.LastErrorText});
+        const QString source = dataSourceLabel(home.ctx, connection.isEmpty() ? m_db.connection() : connection);
+        QCOMPARE(logMessages(home.ctx), QStringList{"RUN_SQL_DSN: [" + source + "] " + home.ctx.LastErrorText});
+        QVERIFY(!source.contains("secret"));
+    }
+
+    // Error lines name the data source by its key and its connection text, never a password.
+    void dataSourceLabels_data()
+    {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("DSN2 by its key") << "DSN=lib;UID=gate;PWD=secret;" << "DSN2 DSN=lib;UID=gate;";
+        QTest::newRow("password first, braced") << "PASSWORD={a;b};DRIVER=x;" << "DRIVER=x;";
+        QTest::newRow("lower case, last, no end") << "DRIVER=x;pwd=s" << "DRIVER=x;";
+        QTest::newRow("no key") << "DRIVER=SQLite3;Database=/x.db;" << "DRIVER=SQLite3;Database=/x.db;";
+    }
+    void dataSourceLabels()
+    {
+        QFETCH(QString, connection);
+        TempHome home;
+        home.ctx.settings.DSN2 = QStringLiteral("DSN=lib;UID=gate;PWD=secret;");
+        QTEST(dataSourceLabel(home.ctx, connection), "label");
     }
 
     void timeoutsFromLocalKeys_data()

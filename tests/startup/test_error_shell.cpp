@@ -41,14 +41,18 @@ private slots:
                     .endsWith(QStringLiteral("] : Routine: ") + description + QStringLiteral("\r\n")));
     }
 
+    // The error line also reaches onErrorLine (the live status), in a mode that logs nothing.
     void lineOnlyKeepsLastErrorText()
     {
         TempHome home;
+        QStringList told;
+        home.ctx.onErrorLine = [&told](const QString &line) { told << line; };
         home.ctx.LastErrorText = QStringLiteral("before");
         QVERIFY(!runGuarded(home.ctx, QStringLiteral("comRead"), [] { throw RuntimeError::overflow(); },
                             ErrorRecord::LineOnly));
         QCOMPARE(home.ctx.LastErrorText, QStringLiteral("before"));
         QVERIFY(runGuarded(home.ctx, QStringLiteral("comRead"), [] {}));
+        QCOMPARE(told, QStringList{QStringLiteral("comRead: Overflow")});
     }
 };
 
