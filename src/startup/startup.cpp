@@ -5,7 +5,6 @@
 #include "startup/ini_file.h"
 #include "startup/write_log.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -56,10 +55,4 @@ void logEarly(Context &ctx, const QString &commandLine, const QString &line)
     ctx.LogMode = text::number16(args[0]) & ~LogFlag::EventLog; // the event log is not open yet
     WriteLog(ctx, line);
     ctx.LogMode = mode;
-}
-
-QString programHome()
-{
-    const QString env = qEnvironmentVariable("GATEBRIDGE_HOME");
-    return env.isEmpty() ? QCoreApplication::applicationDirPath() : env;
 }
