@@ -11,17 +11,17 @@
 // replaces the value in place, or appends the key after the last key of its section,
 // creating the section and the file as needed; every other byte of the file stays as it
 // was. A value is written as it will read back, on one line. The file is text in the ANSI
-// code page.
+// code page `ansi`, or UTF-8 when its bytes say so (ini_encoding.h); a write keeps it so.
 QString GetINI(const QString &file, const QString &section, const QString &key,
-               const QString &defaultValue, const AnsiCodec &codec);
+               const QString &defaultValue, const AnsiCodec &ansi);
 
 // False when the file could not be written (a full disk included: the file then keeps every
 // old byte), or exists but could not be read (it is then left alone rather than rewritten
 // from nothing). A file without any write permission bit counts
 // as read-only, as the read-only attribute does on Windows, even for the superuser.
 bool WriteINI(const QString &file, const QString &section, const QString &key,
-              const QString &value, const AnsiCodec &codec);
+              const QString &value, const AnsiCodec &ansi);
 
 // Every key of a section, keyed by its upper-cased name (the first occurrence wins).
 QHash<QString, QString> readIniSection(const QString &file, const QString &section,
-                                       const AnsiCodec &codec);
+                                       const AnsiCodec &ansi);

@@ -2,6 +2,7 @@
 
 #include "core/text_ops.h"
 #include "startup/context.h"
+#include "startup/ini_encoding.h"
 #include "startup/ini_file.h"
 #include "startup/write_log.h"
 
@@ -43,6 +44,10 @@ void loadStartup(Context &ctx, const QString &commandLine)
     if (!LoggingMain(ctx, commandLine))
         ctx.dialogs->show({QStringLiteral("Main:LoggingMain: ") + ctx.LastErrorText, Context::appTitle(),
                            MsgStyle::Critical | MsgStyle::OkOnly});
+    // A file an editor saved as UTF-8 is read as such; the log says so, as sites expect CP949.
+    if (const IniEncoding encoding = iniFileEncoding(ctx.iniPath()); encoding != IniEncoding::Ansi)
+        WriteLog(ctx, QStringLiteral("Main: settings read and written as ") + iniEncodingName(encoding) + QStringLiteral(" [")
+                          + ctx.iniPath() + u']');
     loadSettings(ctx);
 }
 
