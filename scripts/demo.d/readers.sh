@@ -1,7 +1,7 @@
 # The three simulated readers (gatebridge-sim on pseudo-terminals linked as com1..com3) and the
 # scripted reads. Sourced by scripts/demo ($home, $bin, $gate_pid, the QR codes of site.sh).
 
-reader_names=(- "com1 RF" "com2 mobile" "com3 barcode")
+reader_names=(- RF mobile barcode)
 declare -a sim_fd sim_pid
 
 # Each simulator takes its commands from a FIFO and answers in a file, one line per reply.
@@ -187,17 +187,18 @@ hand_frame() {
   fi
 }
 
-# After the table: reads typed by hand, "N TEXT" (N = 1 RF, 2 mobile, 3 barcode).
+# After the table: reads typed by hand, "N TEXT" (N = 1 RF, 2 mobile, 3 barcode), until the end
+# of the input (Ctrl-D). What the gate application receives is shown as it comes.
 hand_reads() {
   cat <<TXT
 
 demo: gatebridge keeps running. Type a read as "N TEXT" (N: 1 RF, 2 mobile, 3 barcode):
-demo:   1 20230002                       a card of that user, issue 01 ("1 20220777 02": issue 02)
-demo:   2 20230040                       a QR code issued to that user now
-demo:   3 <STX> "2023123401" <ETX>       any frame: hex bytes, <NAME> control bytes, "ASCII"
-demo: users: 20231234 valid, 20230002 blocked, 20190001 expired, 20230040 patron type 40,
-demo:        20220777 card issue 02; any other ID is not a user.
-demo: what the gate application receives is shown as it comes; Ctrl-D ends.
+demo:   1 20230002                  a card of that user, issue 01 ("1 20220777 02":
+demo:                               issue 02)
+demo:   2 20230040                  a QR code issued to that user now
+demo:   3 <STX> "2023123401" <ETX>  any frame: hex bytes, <NAME> control bytes, "ASCII"
+demo: users: 20231234 valid, 20230002 blocked, 20190001 expired, 20230040 patron
+demo:   type 40, 20220777 card issue 02; any other ID is not a user. Ctrl-D ends.
 TXT
   tail -n 0 -f "$home/received.txt" \
     | sed -u -E 's/^dwData=([0-9]+) cbData=[0-9]+ text=/demo: gate application received: \1|/' &
@@ -206,6 +207,9 @@ TXT
   while read -r n text; do
     case $n in 1|2|3) ;; *) echo "demo: start with 1, 2 or 3"; continue ;; esac
     sim "$n" "send $(hand_frame "$n" "$text")"
-    grep -q '^error' <(tail -n 1 "$home/dev/reader$n.out") && tail -n 1 "$home/dev/reader$n.out"
+    if grep -q '^error' <(tail -n 1 "$home/dev/reader$n.out"); then
+      tail -n 1 "$home/dev/reader$n.out"
+    fi
   done
+  return 0
 }

@@ -18,22 +18,26 @@ cell() {
   printf '%s%*s | ' "$1" $(($2 > width ? $2 - width : 0)) ''
 }
 
-# print_line READER SENT RECEIVED EXPECTED [MARK]
-print_line() { cell "$1" 12; cell "$2" 26; cell "$3" 30; cell "$4" 30; printf '%s\n' "${5:-}"; }
+# print_line READER SENT RECEIVED [MARK]: one row in 80 columns.
+print_line() { cell "$1" 7; cell "$2" 24; cell "$3" 29; printf '%s\n' "${4:-}"; }
 
-# print_rows FIRST LAST HEADER...: rows FIRST..LAST with a mark for each.
+# print_rows FIRST LAST: rows FIRST..LAST with a mark for each; a row that differs from what
+# the site's rules say is followed by what they say.
 print_rows() {
-  local first=$1 last=$2 i mark
-  shift 2
+  local first=$1 last=$2 i
   printf '\n'
-  print_line "$@"
-  printf '%.0s-' {1..112}; printf '\n'
+  print_line reader sent "gate application received"
+  printf '%.0s-' {1..79}; printf '\n'
   for ((i = first; i <= last; i++)); do
-    mark="ok"; [ "${t_got[i]}" = "${t_want[i]}" ] || mark="DIFFERS"
-    print_line "${t_reader[i]}" "${t_sent[i]}" "${t_got[i]}" "${t_want[i]}" "$mark"
+    if [ "${t_got[i]}" = "${t_want[i]}" ]; then
+      print_line "${t_reader[i]}" "${t_sent[i]}" "${t_got[i]}" ok
+    else
+      print_line "${t_reader[i]}" "${t_sent[i]}" "${t_got[i]}" DIFFERS
+      printf '%*s%s\n' 10 '' "expected by the site rules: ${t_want[i]}"
+    fi
   done
 }
 
 print_table() {
-  print_rows 0 $((rows_total - 1)) reader sent "gate application received" "expected by the site rules"
+  print_rows 0 $((rows_total - 1))
 }

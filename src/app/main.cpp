@@ -5,9 +5,11 @@
 #include "channels/delivery.h"
 #include "channels/mobile_channel.h"
 #include "channels/rf_channel.h"
+#include "command_line.h"
 #include "operations.h"
 #include "identify/get_nomalize_string.h"
 #include "ops/ops_commands.h"
+#include "platform/program_home.h"
 #include "platform/single_instance.h"
 #include "platform/system_event_log.h"
 #include "startup/context.h"
@@ -17,17 +19,23 @@
 #include "window/widget_message_sink.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> done = answerInfoRequest(argc, argv))
+        return *done;
     if (const std::optional<int> done = runOpsCommand(argc, argv))
+        return *done;
+    if (const std::optional<int> done = rejectUnknownOption(givenArguments(argc, argv)))
         return *done;
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
 
     Context ctx;
     ctx.home = programHome();
+    QDir().mkpath(ctx.home); // the user's configuration folder on a first start
     ctx.exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     ctx.dialogs = makeMessageSink();
     ctx.eventLog = makeSystemEventLog();

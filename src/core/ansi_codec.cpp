@@ -1,15 +1,17 @@
 // The round-trip rule of the ANSI codec, on top of the system's code-page converter.
 #include "core/ansi_codec.h"
 #include "core/code_page.h"
+#include "core/utf8_text.h"
 
 #include <algorithm>
 
-AnsiCodec::AnsiCodec(QString codePage) : m_codePage(std::move(codePage))
-{
-    m_valid = CodePage(m_codePage).ok();
-}
-
 namespace {
+
+bool namesUtf8(const QString &codePage)
+{
+    return codePage.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0
+           || codePage.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0 || codePage == u"65001";
+}
 
 QByteArray encodeOne(QChar c, CodePage &cp)
 {
@@ -44,8 +46,15 @@ qsizetype decodeOne(const char *p, qsizetype avail, CodePage &cp, QString &out)
 
 } // namespace
 
+AnsiCodec::AnsiCodec(QString codePage) : m_codePage(std::move(codePage)), m_utf8(namesUtf8(m_codePage))
+{
+    m_valid = m_utf8 || CodePage(m_codePage).ok();
+}
+
 QString AnsiCodec::decode(const QByteArray &bytes) const
 {
+    if (m_utf8)
+        return decodeUtf8Bytes(bytes);
     CodePage cp(m_codePage);
     QString out;
     out.reserve(bytes.size());
@@ -65,6 +74,8 @@ QString AnsiCodec::decode(const QByteArray &bytes) const
 
 QByteArray AnsiCodec::encode(const QString &text) const
 {
+    if (m_utf8)
+        return encodeUtf8Text(text);
     CodePage cp(m_codePage);
     QByteArray out;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// The system's ANSI code page (CP949 unless an installation names another).
+// The system's ANSI code page (CP949 unless an installation names another). UTF-8 (also
+// "UTF8" or 65001) is read and written whole, sequences of up to four bytes, without the
+// system's converter.
 // Bytes that the code page cannot decode map one to one onto the characters
 // U+DC80..U+DCFF and encode back to the same byte, so every byte string survives
 // decode followed by encode unchanged. Characters the code page lacks encode as "?".
@@ -25,4 +27,5 @@ public:
 private:
     QString m_codePage;
     bool m_valid = false;
+    bool m_utf8 = false;
 };

@@ -2,7 +2,7 @@
 
 #include "ops/run_check.h"
 #include "platform/instance_request.h"
-#include "startup/startup.h"
+#include "platform/program_home.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 #include "startup/ini_file.h"
 
 #include "startup/file_save.h"
+#include "startup/ini_encoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,8 @@
 namespace {
 
 constexpr qsizetype kMaxValueBytes = 999;
-// A UTF-8 mark that an editor put before the first line: skipped when reading, kept on write.
+// A UTF-8 mark that an editor put before the first line: skipped when reading, kept on write
+// (the file is then read and written as UTF-8, see ini_encoding.h).
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 struct IniLine {
@@ -227,9 +229,11 @@ bool writeFile(const QString &path, const QByteArray &content, bool changed, QSt
 } // namespace
 
 QString GetINI(const QString &file, const QString &section, const QString &key, const QString &defaultValue,
-               const AnsiCodec &codec)
+               const AnsiCodec &ansi)
 {
-    const QList<IniLine> lines = splitLines(readFile(file).value_or(QByteArray()));
+    const QByteArray content = readFile(file).value_or(QByteArray());
+    const AnsiCodec codec = iniCodec(content, ansi);
+    const QList<IniLine> lines = splitLines(content);
     const auto range = findSection(lines, section, codec);
     const qsizetype at = range.first < 0 ? -1 : findKey(lines, range, key, codec);
     if (at < 0)
@@ -238,12 +242,13 @@ QString GetINI(const QString &file, const QString &section, const QString &key, 
 }
 
 bool WriteINI(const QString &file, const QString &section, const QString &key, const QString &value,
-              const AnsiCodec &codec, QString *why)
+              const AnsiCodec &ansi, QString *why)
 {
     const std::optional<QByteArray> read = readFile(file);
     if (!read)
         return false; // rewriting a file it cannot read would lose everything in it
     const QByteArray &before = *read;
+    const AnsiCodec codec = iniCodec(before, ansi); // the file keeps its encoding
     QList<IniLine> lines = splitLines(before);
     const QByteArray eol = lineEnd(before);
     const QByteArray stored = storedValue(value, codec);
@@ -263,9 +268,11 @@ bool WriteINI(const QString &file, const QString &section, const QString &key, c
     return writeFile(file, after, after != before || !QFileInfo::exists(file), why);
 }
 
-QHash<QString, QString> readIniSection(const QString &file, const QString &section, const AnsiCodec &codec)
+QHash<QString, QString> readIniSection(const QString &file, const QString &section, const AnsiCodec &ansi)
 {
-    const QList<IniLine> lines = splitLines(readFile(file).value_or(QByteArray()));
+    const QByteArray content = readFile(file).value_or(QByteArray());
+    const AnsiCodec codec = iniCodec(content, ansi);
+    const QList<IniLine> lines = splitLines(content);
     const auto range = findSection(lines, section, codec);
     QHash<QString, QString> out;
     for (qsizetype i = range.first + 1; range.first >= 0 && i < range.second; ++i)

@@ -3,10 +3,10 @@
 #include "core/text_ops.h"
 #include "startup/context.h"
 #include "startup/file_save.h"
+#include "startup/ini_encoding.h"
 #include "startup/ini_file.h"
 #include "startup/write_log.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -52,6 +52,10 @@ void loadStartup(Context &ctx, const QString &commandLine)
     if (!LoggingMain(ctx, commandLine))
         ctx.dialogs->show({QStringLiteral("Main:LoggingMain: ") + ctx.LastErrorText, Context::appTitle(),
                            MsgStyle::Critical | MsgStyle::OkOnly});
+    // A file an editor saved as UTF-8 is read as such; the log says so, as sites expect CP949.
+    if (const IniEncoding encoding = iniFileEncoding(ctx.iniPath()); encoding != IniEncoding::Ansi)
+        WriteLog(ctx, QStringLiteral("Main: settings read and written as ") + iniEncodingName(encoding) + QStringLiteral(" [")
+                          + ctx.iniPath() + u']');
     loadSettings(ctx);
 }
 
@@ -64,10 +68,4 @@ void logEarly(Context &ctx, const QString &commandLine, const QString &line)
     ctx.LogMode = text::number16(args[0]) & ~LogFlag::EventLog; // the event log is not open yet
     WriteLog(ctx, line);
     ctx.LogMode = mode;
-}
-
-QString programHome()
-{
-    const QString env = qEnvironmentVariable("GATEBRIDGE_HOME");
-    return env.isEmpty() ? QCoreApplication::applicationDirPath() : env;
 }

@@ -18,6 +18,3 @@ void readSettings(Context &ctx);
 // targets the command line asks for, before start-up proper has set up logging; the
 // configuration file is not touched.
 void logEarly(Context &ctx, const QString &commandLine, const QString &line);
-
-// The program's home: $GATEBRIDGE_HOME when set, else the directory of the executable.
-QString programHome();

@@ -2,6 +2,7 @@
 
 #include "core/text_ops.h"
 #include "core/event_log.h"
+#include "core/version.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,11 +76,7 @@ QString usageText(const Context &ctx)
 
 QString startLine(const Context &ctx)
 {
-    const QString version = QStringLiteral("%1.%2.%3")
-                                .arg(GATEBRIDGE_VERSION_MAJOR)
-                                .arg(GATEBRIDGE_VERSION_MINOR)
-                                .arg(GATEBRIDGE_VERSION_PATCH);
-    return ctx.exeName + QStringLiteral(" Ver.") + version
+    return ctx.exeName + QStringLiteral(" Ver.") + gatebridgeVersion()
            + (ctx.TestMode == 0 ? QStringLiteral(" 프로그램이 시작되었습니다.")
                                 : QStringLiteral(" 프로그램이 테스트 모드로 시작되었습니다."));
 }

@@ -91,6 +91,8 @@ void frmMain::buildControls()
     layout->addWidget(separator(this, QStringLiteral("Label1")));
     layout->addWidget(buildResultRows());
     lblStatus = named<QLabel>(this, "lblStatus", QString());
+    // the window keeps its width whatever the status says; a longer line is cut at its edge
+    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(lblStatus);
     layout->addWidget(separator(this, QStringLiteral("Label1")));
     layout->addLayout(bottom);

@@ -94,6 +94,31 @@ private slots:
         QCOMPARE(codec.encode(codec.decode(bytes)), bytes);
     }
 
+    // UTF-8 as the code page: whole sequences of up to four bytes are characters; a byte that
+    // begins no well-formed sequence is escaped and comes back as itself.
+    void utf8CodePage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("hangul") << QByteArray("\xED\x8F\xAC\xED\x8A\xB8") << QStringLiteral("포트");
+        QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80") << QStringLiteral("\U0001F600");
+        QTest::newRow("cut short") << QByteArray("A\xEA\xB0") << QStringLiteral("A\xDCEA\xDCB0");
+        QTest::newRow("overlong") << QByteArray("\xC0\x80") << QStringLiteral("\xDCC0\xDC80");
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << QStringLiteral("\xDCED\xDCA0\xDC80");
+        QTest::newRow("cp949 hangul") << QByteArray::fromHex("C6F7B0A1") << QStringLiteral("\xDCC6\xDCF7\xDCB0\xDCA1");
+    }
+    void utf8CodePage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        for (const char *name : {"UTF-8", "utf8", "65001"}) {
+            const AnsiCodec codec(QString::fromLatin1(name));
+            QVERIFY(codec.isValid());
+            QCOMPARE(codec.decode(bytes), text);
+            QCOMPARE(codec.encode(text), bytes);
+        }
+    }
+
     void numericCodePageName()
     {
         const AnsiCodec codec(QStringLiteral("949"));

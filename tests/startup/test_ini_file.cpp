@@ -1,4 +1,5 @@
 #include "startup/file_save.h"
+#include "startup/ini_encoding.h"
 #include "startup/ini_file.h"
 #include "startup/startup.h"
 #include "startup/write_log.h"
@@ -228,6 +229,46 @@ private slots:
         QVERIFY2(why.contains(QStringLiteral("takes no new file")), qPrintable(why));
         QCOMPARE(home.read("ro/TOLVANEX.ini"), before);
 #endif
+    }
+
+    // A file an editor saved as UTF-8 reads as UTF-8, and a rewrite keeps it UTF-8 (its mark
+    // too); CP949 files stay CP949, bytes that are no UTF-8 included.
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<QByteArray>("site");
+        QTest::addColumn<int>("encoding");
+        const QByteArray utf8 = QStringLiteral("dida대학교").toUtf8();
+        QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") << utf8 << int(IniEncoding::Utf8WithMark);
+        QTest::newRow("utf-8") << QByteArray() << utf8 << int(IniEncoding::Utf8);
+        QTest::newRow("cp949") << QByteArray() << ansi(QStringLiteral("dida대학교")) << int(IniEncoding::Ansi);
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, mark);
+        QFETCH(QByteArray, site);
+        QFETCH(int, encoding);
+        TempHome home;
+        home.write("TOLVANEX.ini", mark + "[KESSARO]\nLIB_NAME=" + site + "\n");
+        QCOMPARE(int(iniFileEncoding(home.ctx.iniPath())), encoding);
+        loadSettings(home.ctx);
+        QCOMPARE(home.ctx.settings.LIB_NAME, QStringLiteral("dida대학교"));
+        const QByteArray after = home.read("TOLVANEX.ini");
+        QVERIFY(after.startsWith(mark + "[KESSARO]\nLIB_NAME=" + site + "\n"));
+        const QString line = QStringLiteral("바코드가공사용=N");
+        QVERIFY(after.contains(encoding == int(IniEncoding::Ansi) ? ansi(line) : line.toUtf8()));
+        QCOMPARE(int(iniEncoding(after)), encoding);
+        QCOMPARE(GetINI(home.ctx.iniPath(), "KESSARO", QStringLiteral("바코드가공사용"), "", cp949), QStringLiteral("N"));
+    }
+
+    void utf8FileIsLogged()
+    {
+        TempHome home;
+        home.write("TOLVANEX.ini", QStringLiteral("[KESSARO]\r\nLIB_NAME=dida대학교\r\n").toUtf8());
+        loadStartup(home.ctx, "1");
+        QVERIFY(cp949.decode(home.read("reader_1205.log"))
+                    .contains(QStringLiteral("] : Main: settings read and written as UTF-8 [") + home.ctx.iniPath()
+                              + QStringLiteral("]\r\n")));
     }
 
     void readOnlyFileFailsEvenForRoot()

@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -16,6 +19,21 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The home `gatebridge --help` names, run with `env` and `extra` variables.
+QString homeNamedByHelp(const QString &program, QProcessEnvironment env, const QList<QPair<QString, QString>> &extra = {})
+{
+    for (const auto &[name, value] : extra)
+        env.insert(name, value);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, {"--help"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("(no answer)");
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const qsizetype at = out.indexOf(QLatin1String("\nhome: "));
+    return at < 0 ? out : out.mid(at + 7).section(QLatin1String(" (TOLVANEX.ini"), 0, 0);
 }
 
 } // namespace
@@ -55,6 +73,82 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
 
         QVERIFY(endProgram(first));
+    }
+
+    // Answered before anything starts: no settings file, no log, no instance.
+    void infoAndUnknownOptionsTouchNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "usage: gatebridge [MODE [TEST]]" << "";
+        QTest::newRow("-h") << QStringList{"9", "-h"} << 0 << "usage: gatebridge [MODE [TEST]]" << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "gatebridge 1.0.0\n" << "";
+        QTest::newRow("--chek") << QStringList{"--chek"} << 2 << "" << "gatebridge: unknown option --chek\nusage: gatebridge";
+        QTest::newRow("--json alone") << QStringList{"9", "--json"} << 2 << "" << "gatebridge: unknown option --json\n";
+    }
+    void infoAndUnknownOptionsTouchNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir home;
+        QProcess p;
+        p.setProcessEnvironment(headlessProgramEnv(home.path()));
+        p.start(kProgram, arguments);
+        QVERIFY(p.waitForFinished(60000));
+        QTEST(p.exitCode(), "exitCode");
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const QString gotOut = QString::fromLocal8Bit(p.readAllStandardOutput());
+        const QString gotErr = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(out.isEmpty() ? gotOut.isEmpty() : gotOut.startsWith(out), qPrintable(gotOut));
+        QVERIFY2(err.isEmpty() ? gotErr.isEmpty() : gotErr.startsWith(err), qPrintable(gotErr));
+        QCOMPARE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    // An installed program (its folder not the user's to write) keeps its home in the user's
+    // configuration folder; --help names it, and --status typed in a shell finds the instance
+    // the session started there, neither of them told where it is.
+    void installedProgramFindsItsHome()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the program's folder would need its Qt libraries beside it");
+#else
+        QTemporaryDir bin(QStringLiteral(GATEBRIDGE_BIN_DIR "/installed-XXXXXX")), user;
+        const QString program = bin.filePath("gatebridge");
+        if (::link(QFile::encodeName(kProgram).constData(), QFile::encodeName(program).constData()) != 0)
+            QVERIFY(QFile::copy(kProgram, program));
+        QProcessEnvironment env = headlessProgramEnv(QString());
+        env.remove("GATEBRIDGE_HOME");
+        env.remove("XDG_CONFIG_HOME");
+        env.insert("HOME", user.path());
+        const QString config = QDir(user.path()).filePath(".config/gatebridge");
+
+        QFile::setPermissions(bin.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+        QCOMPARE(homeNamedByHelp(program, env), config);
+        QCOMPARE(homeNamedByHelp(program, env, {{"GATEBRIDGE_HOME", user.path()}}), user.path());
+        QFile::setPermissions(bin.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // the superuser may write every installed folder: its rights alone make no home
+        QCOMPARE(homeNamedByHelp(program, env), ::geteuid() == 0 ? config : bin.path());
+        QFile(bin.filePath("TOLVANEX.ini")).open(QIODevice::WriteOnly);
+        QCOMPARE(homeNamedByHelp(program, env), bin.path());
+        QFile::remove(bin.filePath("TOLVANEX.ini"));
+
+        QFile::setPermissions(bin.path(), QFile::ReadOwner | QFile::ExeOwner);
+        QProcess session;
+        session.setProcessEnvironment(env);
+        session.start(program, {"1"});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(config).filePath("TOLVANEX.ini")), 20000);
+        const auto statusAnswers = [&] {
+            QProcess status;
+            status.setProcessEnvironment(env);
+            status.start(program, {"--status"});
+            return status.waitForFinished(60000) && status.exitCode() == 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(statusAnswers(), 30000);
+        QVERIFY(endProgram(session));
+        QFile::setPermissions(bin.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
     }
 
     void crashedInstanceDoesNotBlockTheNext()

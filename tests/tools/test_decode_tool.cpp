@@ -49,6 +49,9 @@ private slots:
         QTest::newRow("barcode: a frame over two polls")
             << QStringList{"--channel", "barcode", "--set", "LIB_NAME=duze", chunk("<STX>12"), chunk("3X<ETX>")}
             << QStringList{"result: 123", "typed: 123"};
+        QTest::newRow("barcode in the capture notation, over two polls")
+            << QStringList{"--channel", "barcode", "--set", "LIB_NAME=duze", "<STX> \"12\"", "\"3X\" 0D 0A <ETX>"}
+            << QStringList{"result: 123", "typed: 123"};
         QTest::newRow("barcode: nothing to deliver")
             << QStringList{"--channel", "barcode", chunk("<STX><CR><LF><ETX>")} << QStringList();
         QTest::newRow("barcode at dida in locker mode: copy-data of an unknown user")

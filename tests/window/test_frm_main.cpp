@@ -206,6 +206,21 @@ private slots:
         QCOMPARE(f.opened(w), (QList<bool>{false, false, false}));
     }
 
+    // A long status line (an error with its data source and reason) does not widen the window.
+    void statusTextKeepsTheWindowWidth()
+    {
+        Fixture f;
+        frmMain w(f.home.ctx);
+        w.Form_Load();
+        w.mnuSHOW_Click();
+        const int width = w.width();
+        const int minimum = w.minimumSizeHint().width();
+        w.showStatus(QStringLiteral("rf: open, 1 reads today, last error ") + QString(300, u'x'));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.minimumSizeHint().width(), minimum);
+        QCOMPARE(w.width(), width);
+    }
+
     void sendToPortRenamesAtOnceAndIsSavedOnConfirm()
     {
         Fixture f;

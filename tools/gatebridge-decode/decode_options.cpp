@@ -2,20 +2,26 @@
 
 #include "decode_read.h"
 
+#include "channels/capture_file.h"
 #include "core/text_ops.h"
 #include "identify/mob_time_check.h"
 
 namespace {
 
-// A chunk: hex digits, blanks (any white space) anywhere ignored; nothing for an odd count
-// or a non-digit.
-std::optional<QByteArray> chunkBytes(QString hex)
+// A chunk: hex digits with blanks (any white space) anywhere ignored, else the notation of
+// capture files and of the reader simulator (<STX> "1|555" <ETX>); nothing when it is neither.
+std::optional<QByteArray> chunkBytes(const QString &chunk)
 {
+    QString hex = chunk;
     hex.removeIf([](QChar c) { return c.isSpace(); });
     bool allHex = hex.size() % 2 == 0;
     for (QChar c : hex)
         allHex = allHex && text::hexDigit(c) >= 0;
-    return allHex ? std::optional<QByteArray>(QByteArray::fromHex(hex.toLatin1())) : std::nullopt;
+    if (allHex)
+        return QByteArray::fromHex(hex.toLatin1());
+    bool ok = false;
+    const QByteArray bytes = parseChunk(chunk, &ok);
+    return ok ? std::optional<QByteArray>(bytes) : std::nullopt;
 }
 
 std::optional<QDateTime> stamp(const QString &text)
@@ -94,7 +100,8 @@ QString decodeUsage()
         "  Runs one read of a reader through the service's own channel and site rules and prints\n"
         "  what the gate application would get, one line per event: result: T, typed: T,\n"
         "  copydata: N T, forward: HEX, output: HEX, beep.\n"
-        "  CHUNK      the bytes one poll of the port returns, as hex digits (blanks ignored)\n"
+        "  CHUNK      the bytes one poll of the port returns: hex digits (blanks ignored), or\n"
+        "             the notation of capture files: <STX> \"1|555\" <ETX>\n"
         "  --config   an INI file in the service's format (section KESSARO, optional LOCAL)\n"
         "  --set      one of the 36 settings (Korean names too) or a [LOCAL] key, after the file\n"
         "  --now      the local time every time check reads (default: the clock)\n"

@@ -7,6 +7,7 @@
 #include "decode_read.h"
 #include "log_echo.h"
 #include "run_context.h"
+#include "tool_info.h"
 
 #include "identify/reference_cipher.h"
 #include "startup/context.h"
@@ -36,6 +37,8 @@ int makeQr(const DecodeOptions &options)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (const std::optional<int> done = answerToolInfo(app.arguments().mid(1), "gatebridge-decode", decodeUsage()))
+        return *done;
     QString error;
     const auto options = parseDecodeOptions(app.arguments().mid(1), error);
     if (!options)

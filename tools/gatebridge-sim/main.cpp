@@ -1,6 +1,7 @@
 // gatebridge-sim: a serial ID reader for installers and tests (see simUsage()).
 #include "sim_options.h"
 #include "sim_session.h"
+#include "tool_info.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -43,10 +44,8 @@ void runCommands(SimSession &session)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (app.arguments().contains(QStringLiteral("--help"))) {
-        std::printf("%s", qPrintable(simUsage()));
-        return 0;
-    }
+    if (const std::optional<int> done = answerToolInfo(app.arguments().mid(1), "gatebridge-sim", simUsage()))
+        return *done;
     QString error;
     const std::optional<SimOptions> o = parseSimOptions(app.arguments().mid(1), error);
     if (!o) {

@@ -3,6 +3,7 @@
 #include "config_options.h"
 #include "log_echo.h"
 #include "tool_actions.h"
+#include "tool_info.h"
 #include "tool_options.h"
 
 #include "identify/locker_outcome.h"
@@ -36,6 +37,11 @@ int runUser(Context &ctx, const QString &userId, qint16 issueNo)
     record.ReadIssueNo = issueNo;
     const QString outcome = lockerOutcome(ctx, record);
     echoLogFiles(ctx);
+    // A data source that failed refuses every user as unknown: that answer would mislead.
+    if (!ctx.LastErrorText.isEmpty()) {
+        std::fprintf(stderr, "gatebridge-sql: the user checks failed: %s\n", ctx.LastErrorText.toUtf8().constData());
+        return 1;
+    }
     QTextStream(stdout) << outcome << '\n';
     return 0;
 }
@@ -45,6 +51,8 @@ int runUser(Context &ctx, const QString &userId, qint16 issueNo)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (const std::optional<int> done = answerToolInfo(app.arguments().mid(1), "gatebridge-sql", toolUsage()))
+        return *done;
     QString error;
     const auto options = parseToolOptions(app.arguments().mid(1), error);
     QTemporaryDir logHome;
