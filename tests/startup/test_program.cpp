@@ -69,7 +69,7 @@ private slots:
         QVERIFY(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("이 프로그램은 두번 실행될 수 없슴니다.")));
         QCOMPARE(readAll(ini), iniBytes);
         QCOMPARE(QFileInfo(ini).lastModified(), modified);
-        QVERIFY(readAll(log).contains("] : Main: start refused, the program already runs ["));
+        QVERIFY(!readAll(log).contains("start refused")); // the running one's log is not the refused start's
         QCOMPARE(first.state(), QProcess::Running);
 
         QVERIFY(endProgram(first));

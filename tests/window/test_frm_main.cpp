@@ -213,6 +213,7 @@ private slots:
         frmMain w(f.home.ctx);
         w.Form_Load();
         w.mnuSHOW_Click();
+        QCoreApplication::processEvents(); // the window's own geometry settles first
         const int width = w.width();
         const int minimum = w.minimumSizeHint().width();
         w.showStatus(QStringLiteral("rf: open, 1 reads today, last error ") + QString(300, u'x'));
