@@ -46,8 +46,12 @@ Operations::Operations(Context &ctx, frmMain &window, Delivery &delivery, Single
     };
     delivery.onRead = [this](const ReadRecord &read) { onRead(read); };
     // A routine's error that ends in a refusal, not a failed read (a database that is gone
-    // makes a user unknown), still belongs in the status: the read ending next carries it.
-    ctx.onErrorLine = [this](const QString &line) { m_errorLine = line; };
+    // makes a user unknown), still belongs in the status: the read ending next carries the
+    // first one, the cause (a web request's address comes before the site's own line).
+    ctx.onErrorLine = [this](const QString &line) {
+        if (m_errorLine.isEmpty())
+            m_errorLine = line;
+    };
     const auto output = [&delivery](ResultBox box) {
         return [&delivery, box](const QByteArray &bytes) { delivery.notePortOutput(box, bytes); };
     };

@@ -34,7 +34,7 @@ private:
     CaptureWriter m_capture;
     LiveStatus m_status;
     StatusServer m_server;
-    QString m_errorLine; // the last error line since the last read ended
+    QString m_errorLine; // the first error line since the last read ended
     QString m_metricsFile;
     QByteArray m_metricsWritten;
     bool m_metricsFailed = false;

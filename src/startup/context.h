@@ -39,8 +39,9 @@ struct Context {
     std::shared_ptr<MessageSink> dialogs;
     std::shared_ptr<EventLog> eventLog;
 
-    // Told each error line a routine's error handler writes (startup/error_shell.h), in any
-    // logging mode: the live status shows the last one.
+    // Told each error line a routine's error handler writes (startup/error_shell.h), and the
+    // address of each web request that got no answer, in any logging mode: the live status
+    // shows what failed.
     std::function<void(const QString &line)> onErrorLine;
 
     // Log targets that already failed once, so each is reported on stderr only once.

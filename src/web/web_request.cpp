@@ -1,6 +1,7 @@
 #include "web/web_request.h"
 
 #include "web/http_exchange.h"
+#include "startup/context.h"
 #include "web/web_errors.h"
 
 #include <QUrl>
@@ -41,15 +42,24 @@ QUrl redirectTarget(const QUrl &from, const QByteArray &location)
     return to;
 }
 
-} // namespace
+// The live status learns which address gave no answer (the site's own error line that follows
+// does not say); without the query, which may carry a read, and without any password.
+void noteUnanswered(Context &ctx, const QUrl &target, const QString &why)
+{
+    if (ctx.onErrorLine)
+        ctx.onErrorLine(QStringLiteral("web request: [")
+                        + target.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment)
+                        + QStringLiteral("] ") + why);
+}
 
-WebAnswer sendWebRequest(Context &ctx, HttpMethod method, const QString &url, const WebWait &wait)
+WebAnswer exchange(Context &ctx, HttpMethod method, QUrl &target, const WebWait &wait)
 {
     const qint64 sent = ctx.clock->monotonicMs();
-    QUrl target = webUrl(QUrl(url));
     for (int redirects = 0;; ++redirects) {
         HttpAnswer answer(wait.maxAnswerBytes);
         const WebAnswer::End end = exchangeOnce(ctx, target, method, wait, sent, answer);
+        if (end == WebAnswer::End::TimedOut)
+            noteUnanswered(ctx, target, QStringLiteral("no answer within %1 s").arg(wait.limitMs / 1000.0));
         if (end != WebAnswer::End::Completed)
             return {end, 0, {}};
         const QByteArray location = answer.header("Location");
@@ -59,5 +69,18 @@ WebAnswer sendWebRequest(Context &ctx, HttpMethod method, const QString &url, co
             throw webError::tooManyRedirects();
         target = redirectTarget(target, location);
         method = methodAfter(answer.status(), method);
+    }
+}
+
+} // namespace
+
+WebAnswer sendWebRequest(Context &ctx, HttpMethod method, const QString &url, const WebWait &wait)
+{
+    QUrl target = webUrl(QUrl(url));
+    try {
+        return exchange(ctx, method, target, wait);
+    } catch (const RuntimeError &e) {
+        noteUnanswered(ctx, target, e.description());
+        throw;
     }
 }

@@ -79,7 +79,8 @@ private slots:
     }
 
     // The limit counts the clock's monotonic time from the send; a fixed clock moved by
-    // a timer stands for the time passing.
+    // a timer stands for the time passing. A request without an answer tells the status its
+    // address, without the query a read may be in.
     void limit_data()
     {
         QTest::addColumn<qint64>("advanceMs");
@@ -94,9 +95,14 @@ private slots:
         TempHome home;
         LocalHttpServer server;
         server.answerAll({200, "late", 400});
+        QStringList told;
+        home.ctx.onErrorLine = [&told](const QString &line) { told << line; };
         QTimer::singleShot(50, this, [&] { home.clock->ms += advanceMs; });
-        const WebAnswer a = sendWebRequest(home.ctx, HttpMethod::Get, server.base() + "/", {20000});
+        const WebAnswer a = sendWebRequest(home.ctx, HttpMethod::Get, server.base() + "/haksa?id=20231234", {20000});
         QCOMPARE(int(a.end), end);
+        QCOMPARE(told, a.end == WebAnswer::End::Completed
+                           ? QStringList()
+                           : QStringList{"web request: [" + server.base() + "/haksa] no answer within 20 s"});
     }
 
     void cancelEndsTheWait()
