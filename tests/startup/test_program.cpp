@@ -21,6 +21,7 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+#ifndef Q_OS_WIN
 // The home `gatebridge --help` names, run with `env` and `extra` variables.
 QString homeNamedByHelp(const QString &program, QProcessEnvironment env, const QList<QPair<QString, QString>> &extra = {})
 {
@@ -35,6 +36,7 @@ QString homeNamedByHelp(const QString &program, QProcessEnvironment env, const Q
     const qsizetype at = out.indexOf(QLatin1String("\nhome: "));
     return at < 0 ? out : out.mid(at + 7).section(QLatin1String(" (TOLVANEX.ini"), 0, 0);
 }
+#endif
 
 } // namespace
 

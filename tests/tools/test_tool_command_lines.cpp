@@ -47,17 +47,28 @@ private slots:
         QVERIFY2(r.err.startsWith(QStringLiteral("usage: gatebridge-receiver")), qPrintable(r.err));
     }
 
-    // A data source that is not there would refuse every user as unknown: no answer, exit 1.
-    void sqlUserChecksOnAMissingDatabaseFail()
+    // A data source that is not there, or a user query not given, would refuse every user as
+    // unknown: no answer then, an error instead.
+    void sqlUserChecksThatCannotRunFail_data()
     {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error");
+        const QString sql1 = QStringLiteral("SQL1=SELECT id FROM users WHERE id = '#USER_ID#'");
+        QTest::newRow("missing database") << QStringList{"--set", sql1} << 1 << "gatebridge-sql: the user checks failed: ";
+        QTest::newRow("no user query") << QStringList{} << 2 << "gatebridge-sql: --user needs SQL1 and DSN1";
+    }
+    void sqlUserChecksThatCannotRunFail()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QString, error);
         SqliteFile db;
         QFile::remove(db.path());
-        const ToolRun r = runTool(toolPath("gatebridge-sql"),
-                                  {"--set", "DSN1=" + db.connection(), "--set", "SQL1=SELECT id FROM users WHERE id = '#USER_ID#'",
-                                   "--set", "UNIDENTIFIED_MSG=미등록", "--user", "20231234"});
-        QCOMPARE(r.exitCode, 1);
+        const ToolRun r = runTool(toolPath("gatebridge-sql"), QStringList{"--set", "DSN1=" + db.connection()} + settings
+                                                                  + QStringList{"--user", "20231234"});
+        QTEST(r.exitCode, "exitCode");
         QCOMPARE(r.out, QString());
-        QVERIFY2(r.err.startsWith(QStringLiteral("gatebridge-sql: the user checks failed: ")), qPrintable(r.err));
+        QVERIFY2(r.err.startsWith(error), qPrintable(r.err));
     }
 };
 

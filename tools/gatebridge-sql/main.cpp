@@ -32,6 +32,10 @@ int runQuery(Context &ctx, const QString &connection, const QString &sql)
 
 int runUser(Context &ctx, const QString &userId, qint16 issueNo)
 {
+    if (ctx.settings.SQL1.isEmpty() || ctx.settings.DSN1.isEmpty()) { // every user would be unknown
+        std::fprintf(stderr, "gatebridge-sql: --user needs SQL1 and DSN1 (from --config FILE or --set)\n");
+        return 2;
+    }
     UserRecord record;
     record.UserId = userId;
     record.ReadIssueNo = issueNo;
