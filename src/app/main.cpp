@@ -7,6 +7,7 @@
 #include "operations.h"
 #include "identify/get_nomalize_string.h"
 #include "ops/ops_commands.h"
+#include "platform/console_output.h"
 #include "platform/single_instance.h"
 #include "platform/system_event_log.h"
 #include "startup/context.h"
@@ -20,6 +21,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && argv[1][0] == '-' && argv[1][1] == '-')
+        useParentConsoleOutput();
     if (const std::optional<int> done = runOpsCommand(argc, argv))
         return *done;
     QApplication app(argc, argv);

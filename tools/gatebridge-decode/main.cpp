@@ -9,6 +9,7 @@
 #include "run_context.h"
 
 #include "identify/reference_cipher.h"
+#include "platform/console_output.h"
 #include "startup/context.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,7 @@ int makeQr(const DecodeOptions &options)
 
 int main(int argc, char *argv[])
 {
+    useUtf8ConsoleOutput();
     QCoreApplication app(argc, argv);
     QString error;
     const auto options = parseDecodeOptions(app.arguments().mid(1), error);

@@ -6,6 +6,7 @@
 #include "tool_options.h"
 
 #include "identify/locker_outcome.h"
+#include "platform/console_output.h"
 #include "startup/context.h"
 
 #include <QCoreApplication>
@@ -44,6 +45,7 @@ int runUser(Context &ctx, const QString &userId, qint16 issueNo)
 
 int main(int argc, char *argv[])
 {
+    useUtf8ConsoleOutput();
     QCoreApplication app(argc, argv);
     QString error;
     const auto options = parseToolOptions(app.arguments().mid(1), error);
