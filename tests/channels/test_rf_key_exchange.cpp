@@ -27,7 +27,9 @@ struct Fixture : ChannelRig {
 const QByteArray kReadFrame = frameBytes("<STX>\\xA0xA1B2C3D4<CR>tail<ETX>");
 // The command for the reference key FFFFFFFFFFFF: 02 A1 0C, twelve 46, 03, check byte AC, 00.
 const QByteArray kReferenceCommand = QByteArray::fromHex("02A10C" "464646464646464646464646" "03" "AC" "00");
+#ifndef Q_OS_WIN
 const char *kReferenceOutput = "vu대학 OUTPUT = [02A10C" "464646464646464646464646" "03" "AC]";
+#endif
 
 #ifdef Q_OS_WIN
 // With no library named, Windows looks for the site's S1_MifareKey.dll, absent here.
