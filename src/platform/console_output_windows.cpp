@@ -13,6 +13,14 @@ void restoreConsoleCodePage()
     SetConsoleOutputCP(g_consoleCodePage);
 }
 
+// A standard handle that leads to a file or a pipe; not one that is missing or a console's,
+// which a GUI program may hold without being attached to that console.
+bool redirected(DWORD which)
+{
+    const DWORD type = GetFileType(GetStdHandle(which));
+    return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
+}
+
 } // namespace
 
 void useUtf8ConsoleOutput()
@@ -25,7 +33,7 @@ void useUtf8ConsoleOutput()
 
 void useParentConsoleOutput()
 {
-    if (GetStdHandle(STD_OUTPUT_HANDLE) || GetStdHandle(STD_ERROR_HANDLE) || !AttachConsole(ATTACH_PARENT_PROCESS))
+    if (redirected(STD_OUTPUT_HANDLE) || redirected(STD_ERROR_HANDLE) || !AttachConsole(ATTACH_PARENT_PROCESS))
         return;
     std::freopen("CONOUT$", "w", stdout);
     std::freopen("CONOUT$", "w", stderr);
