@@ -9,6 +9,7 @@
 #include "operations.h"
 #include "identify/get_nomalize_string.h"
 #include "ops/ops_commands.h"
+#include "platform/console_output.h"
 #include "platform/program_home.h"
 #include "platform/single_instance.h"
 #include "platform/system_event_log.h"
@@ -24,6 +25,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && argv[1][0] == '-') // --help, --status and the like answer on the console
+        useParentConsoleOutput();
     if (const std::optional<int> done = answerInfoRequest(argc, argv))
         return *done;
     if (const std::optional<int> done = runOpsCommand(argc, argv))

@@ -229,6 +229,10 @@ private slots:
         QFETCH(int, index);
         QString error;
         const CaptureRead read = readCaptureFile(file, error).reads.at(index);
+#ifdef Q_OS_WIN
+        if (read.rule.contains(QStringLiteral("(reference key)")))
+            QSKIP("Windows always asks for the site's S1_MifareKey.dll: the reference key is Linux's");
+#endif
         Replay replay(read);
         replay.run();
         QCOMPARE(readable(replay.events), readable(read.events));

@@ -286,7 +286,7 @@ private slots:
         QTest::newRow("전주") << "전주" << 9 << frameBytes("<STX>xxxxxxxxxxxxxxxxx1").append(82, 'y')
                               << QStringList{"전주 before Ascbuff=[\x02xxxxxxxxxxxxxxxxx1" + QString(82, u'y') + u']',
                                              "전주 before Hexbuff=[02" + QByteArray(17, 'x').toHex().toUpper() + "31" +
-                                                 QByteArray(82, 'y').toHex().toUpper() + u']',
+                                                 QByteArray(82, 'y').toHex().toUpper() + ']',
                                              "전주 after buff=[1yyyyyyyyyyyyyy]"};
         QTest::newRow("전주 without STX: no lines") << "전주" << 9 << QByteArray(100, 'x') << QStringList{};
     }

@@ -27,7 +27,9 @@ struct Fixture : ChannelRig {
 const QByteArray kReadFrame = frameBytes("<STX>\\xA0xA1B2C3D4<CR>tail<ETX>");
 // The command for the reference key FFFFFFFFFFFF: 02 A1 0C, twelve 46, 03, check byte AC, 00.
 const QByteArray kReferenceCommand = QByteArray::fromHex("02A10C" "464646464646464646464646" "03" "AC" "00");
+#ifndef Q_OS_WIN
 const char *kReferenceOutput = "vu대학 OUTPUT = [02A10C" "464646464646464646464646" "03" "AC]";
+#endif
 
 #ifdef Q_OS_WIN
 // With no library named, Windows looks for the site's S1_MifareKey.dll, absent here.
@@ -37,13 +39,6 @@ const char *kLibraryWithoutRoutine = "kernel32.dll";
 constexpr bool kDefaultLibraryLooked = false;
 const char *kLibraryWithoutRoutine = "libm.so.6";
 #endif
-
-// The log lines of a run, without the one line of a default library that is not installed.
-QStringList linesBesidesDefaultLibrary(QStringList lines)
-{
-    lines.removeIf([](const QString &l) { return l.startsWith(QStringLiteral("GetMifareKey: key library not loaded [S1_MifareKey.dll")); });
-    return lines;
-}
 
 quint8 xorOf(const QByteArray &bytes)
 {
@@ -68,8 +63,15 @@ private slots:
 
         QTest::newRow("return frame") << frameBytes("<STX>@x2019 1234<ETX>") << "20191234\r" << QByteArray() << 0 << QStringList{};
         QTest::newRow("return frame, only byte 2 counts") << frameBytes("Q@x 77 <ETX>") << "77\r" << QByteArray() << 0 << QStringList{};
+#ifdef Q_OS_WIN
+        // Windows always asks for the site's library, absent here: no key, never the reference.
+        QTest::newRow("read frame without the site's library") << kReadFrame << "" << QByteArray() << 0
+            << QStringList{"GetMifareKey: key library not loaded [S1_MifareKey.dll: Error in loading DLL], no key sent",
+                           "comReadRF_OnComm: S1_MifareKey.dll: Error in loading DLL"};
+#else
         QTest::newRow("read frame answered with the key") << kReadFrame << "" << kReferenceCommand << 0
                                                           << QStringList{kReferenceOutput};
+#endif
         QTest::newRow("other frame beeps") << frameBytes("<STX>\\xA2xA1B2C3D4<ETX>") << "" << QByteArray() << 1 << QStringList{};
         QTest::newRow("A0 without STX beeps") << frameBytes("x\\xA0xA1B2C3D4<ETX>") << "" << QByteArray() << 1 << QStringList{};
         QTest::newRow("one byte beeps") << frameBytes("<ETX>") << "" << QByteArray() << 1 << QStringList{};
@@ -88,7 +90,7 @@ private slots:
         QCOMPARE(f.typed(), typed);
         QCOMPARE(f.port.written, written);
         QCOMPARE(f.beeps, beeps);
-        QCOMPARE(linesBesidesDefaultLibrary(f.logLines()), lines);
+        QCOMPARE(f.logLines(), lines);
     }
 
     void theCommandFrameChecksOut()
@@ -146,17 +148,28 @@ private slots:
         QCOMPARE(f.logLines(), QStringList{"vu대학 OUTPUT = [02A10C4131423243334434B0A1005A03E7]"});
     }
 
-    void aLibraryThatCannotBeLoadedLeavesTheReferenceKey()
+    // A library asked for that cannot be used sends no key at all, never the reference key.
+    void aLibraryThatCannotBeUsedSendsNoKey_data()
     {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("no such file") << "/nonexistent/libkey.so";
+        QTest::newRow("library without the routine") << kLibraryWithoutRoutine;
+    }
+    void aLibraryThatCannotBeUsedSendsNoKey()
+    {
+        QFETCH(QString, path);
         Fixture f;
-        f.ctx.local.insert(QStringLiteral("MIFARE_KEY_LIBRARY"), QStringLiteral("/nonexistent/libkey.so"));
+        f.ctx.local.insert(QStringLiteral("MIFARE_KEY_LIBRARY"), path);
         f.read(kReadFrame);
         f.read(kReadFrame);
-        QCOMPARE(f.port.written, kReferenceCommand + kReferenceCommand);
+        QCOMPARE(f.port.written, QByteArray());
+        QCOMPARE(f.typed(), QString());
         const QStringList lines = f.logLines();
-        QCOMPARE(lines.size(), 3); // the library's line once, then each answer
-        QVERIFY(lines[0].startsWith(QStringLiteral("GetMifareKey: key library not loaded [/nonexistent/libkey.so: ")));
-        QVERIFY(lines[0].endsWith(QStringLiteral("], reference key used")));
+        QCOMPARE(lines.size(), 3); // the library's line once, then each read's error
+        QVERIFY2(lines[0].startsWith(QStringLiteral("GetMifareKey: key library not loaded [") + path + QStringLiteral(": ")), qPrintable(lines[0]));
+        QVERIFY(lines[0].endsWith(QStringLiteral("], no key sent")));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("comReadRF_OnComm: ") + path + QStringLiteral(": ")), qPrintable(lines[1]));
+        QCOMPARE(lines[2], lines[1]);
     }
 
     void loader_data()

@@ -25,6 +25,19 @@ inline QProcessEnvironment headlessProgramEnv(const QString &home)
     return env;
 }
 
+#ifdef Q_OS_WIN
+// EnumWindows' callback (stdcall on 32-bit Windows, which no lambda converts to): the end of
+// the session to each window of the process whose id `param` points to.
+inline BOOL CALLBACK sendEndToOwnWindows(HWND window, LPARAM param)
+{
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == *reinterpret_cast<DWORD *>(param))
+        SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    return TRUE;
+}
+#endif
+
 // Ends the tray program as its system ends a session and waits for its end (true once it
 // has ended): SIGTERM on Linux; on Windows the end of the session (WM_ENDSESSION) sent to its
 // windows, as it refuses every close request. A program still starting may own windows
@@ -34,15 +47,8 @@ inline bool endProgram(QProcess &program)
     QDeadlineTimer deadline(60000);
 #ifdef Q_OS_WIN
     DWORD pid = DWORD(program.processId());
-    const auto sendEnd = [](HWND window, LPARAM param) -> BOOL {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == *reinterpret_cast<DWORD *>(param))
-            SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-        return TRUE;
-    };
     while (program.state() == QProcess::Running && !deadline.hasExpired()) {
-        EnumWindows(sendEnd, LPARAM(&pid));
+        EnumWindows(sendEndToOwnWindows, LPARAM(&pid));
         program.waitForFinished(250);
     }
 #else

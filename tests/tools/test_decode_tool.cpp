@@ -78,9 +78,21 @@ private slots:
             << QStringList{"result: 33343536", "typed: 33343536"};
         // vu대학's reader asks for a card's key (reference key FFFFFFFFFFFF: 02 A1 0C, twelve
         // 46, 03, check byte AC, 00) and beeps at a frame it cannot use
+#ifdef Q_OS_WIN
+        // without the site's S1_MifareKey.dll beside the tool no key is sent at all
+        QTest::newRow("rf at vu대학: no key without the site's library")
+            << QStringList{"--channel", "rf", "--set", "LIB_NAME=vu대학", chunk("<STX>\\xA0xA1B2C3D4<CR>tail<ETX>")}
+            << QStringList{};
+#else
         QTest::newRow("rf at vu대학: the key command written to the reader")
             << QStringList{"--channel", "rf", "--set", "LIB_NAME=vu대학", chunk("<STX>\\xA0xA1B2C3D4<CR>tail<ETX>")}
             << QStringList{"output: 02A10C464646464646464646464646" "03AC00"};
+#endif
+        // the stand-in key library gives the card number, B0 A1, 00 and "Z" (check byte E7)
+        QTest::newRow("rf at vu대학: the key from the site's library")
+            << QStringList{"--channel", "rf", "--set", "LIB_NAME=vu대학", "--set", "MIFARE_KEY_LIBRARY=" FAKE_MIFARE_KEY_LIBRARY,
+                           chunk("<STX>\\xA0xA1B2C3D4<CR>tail<ETX>")}
+            << QStringList{"output: 02A10C4131423243334434B0A1005A03E700"};
         QTest::newRow("rf at vu대학: a frame it cannot use")
             << QStringList{"--channel", "rf", "--set", "LIB_NAME=vu대학", chunk("<STX>\\xA2xA1B2C3D4<ETX>")}
             << QStringList{"beep"};

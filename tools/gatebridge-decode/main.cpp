@@ -10,6 +10,7 @@
 #include "tool_info.h"
 
 #include "identify/reference_cipher.h"
+#include "platform/console_output.h"
 #include "startup/context.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,7 @@ int makeQr(const DecodeOptions &options)
 
 int main(int argc, char *argv[])
 {
+    useUtf8ConsoleOutput();
     QCoreApplication app(argc, argv);
     if (const std::optional<int> done = answerToolInfo(app.arguments().mid(1), "gatebridge-decode", decodeUsage()))
         return *done;

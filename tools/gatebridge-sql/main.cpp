@@ -7,6 +7,7 @@
 #include "tool_options.h"
 
 #include "identify/locker_outcome.h"
+#include "platform/console_output.h"
 #include "startup/context.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,7 @@ int runUser(Context &ctx, const QString &userId, qint16 issueNo)
 
 int main(int argc, char *argv[])
 {
+    useUtf8ConsoleOutput();
     QCoreApplication app(argc, argv);
     if (const std::optional<int> done = answerToolInfo(app.arguments().mid(1), "gatebridge-sql", toolUsage()))
         return *done;

@@ -1,0 +1,5 @@
+#include "platform/console_output.h"
+
+void useUtf8ConsoleOutput() {}
+
+void useParentConsoleOutput() {}
