@@ -19,6 +19,7 @@ QString copyDataFailure(CopyDataResult result)
     case CopyDataResult::NoReceiver: return QStringLiteral("no receiver");
     case CopyDataResult::NotAnswering: return QStringLiteral("receiver not answering");
     case CopyDataResult::Refused: return QStringLiteral("receiver of another user refused");
+    case CopyDataResult::UnsafeFolder: return QStringLiteral("receiver's folder can be written by other users");
     case CopyDataResult::Handled: break;
     }
     return {};
@@ -236,6 +237,10 @@ void Delivery::noteCopyDataOutage(CopyDataResult result)
         break;
     case CopyDataResult::Refused:
         WriteLog(m_ctx, QStringLiteral("SendCopyData: receiver of another user refused ") + target
+                            + QStringLiteral(", IDs not delivered"));
+        break;
+    case CopyDataResult::UnsafeFolder:
+        WriteLog(m_ctx, QStringLiteral("SendCopyData: receiver's folder can be written by other users ") + target
                             + QStringLiteral(", IDs not delivered"));
         break;
     }

@@ -19,6 +19,7 @@ enum class CopyDataResult {
     NoReceiver,   // no window (no socket) with that title: nothing sent
     NotAnswering, // sent, but the receiver did not confirm it within the short wait
     Refused,      // the receiver is not this user's own: nothing sent
+    UnsafeFolder, // the receiver's folder can be written by other users: nothing sent
 };
 
 namespace copydata {

@@ -35,7 +35,7 @@ public:
         if (!QFileInfo::exists(path))
             return CopyDataResult::NoReceiver;
         if (!dirSafeForEntry(m_dir, QFileInfo(path).fileName()))
-            return CopyDataResult::Refused; // another user could have put the socket there
+            return CopyDataResult::UnsafeFolder; // another user could have put the socket there
         QLocalSocket socket;
         socket.connectToServer(path);
         if (!socket.waitForConnected(kConnectMs))

@@ -142,7 +142,8 @@ private slots:
         deliverTwice(CopyDataResult::NotAnswering);
         deliverTwice(CopyDataResult::Handled);
         deliverTwice(CopyDataResult::Refused);
-        QCOMPARE(f.copyData.sent.size(), 10); // every read is still handed over
+        deliverTwice(CopyDataResult::UnsafeFolder);
+        QCOMPARE(f.copyData.sent.size(), 12); // every read is still handed over
         const QStringList lines = f.log().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(lines, (QStringList{
                             "[20261205:180127] : SendCopyData: no receiver [Gate App], IDs not delivered",
@@ -155,6 +156,9 @@ private slots:
                             "[20261205:180127] : SendCopyData: receiver of another user refused [Gate App], IDs not delivered",
                             "[20261205:180127] : SendCopyData: not delivered [1|20231234]: receiver of another user refused [Gate App]",
                             "[20261205:180127] : SendCopyData: not delivered [1|20231235]: receiver of another user refused [Gate App]",
+                            "[20261205:180127] : SendCopyData: receiver's folder can be written by other users [Gate App], IDs not delivered",
+                            "[20261205:180127] : SendCopyData: not delivered [1|20231234]: receiver's folder can be written by other users [Gate App]",
+                            "[20261205:180127] : SendCopyData: not delivered [1|20231235]: receiver's folder can be written by other users [Gate App]",
                         }));
     }
 

@@ -75,7 +75,8 @@ private slots:
         if (throughLink)
             QVERIFY(QFile::link(copydata::socketPath(shared.path(), title), copydata::socketPath(own.path(), title)));
         const auto sink = makeCopyDataSink(throughLink ? own.path() : shared.path());
-        QCOMPARE(sink->send(title, 7, recordOf(1, QStringLiteral("20231234"))), CopyDataResult::Refused);
+        QCOMPARE(sink->send(title, 7, recordOf(1, QStringLiteral("20231234"))),
+                 throughLink ? CopyDataResult::Refused : CopyDataResult::UnsafeFolder);
         QCOMPARE(receiver.received(), QByteArray());
     }
 
@@ -87,9 +88,9 @@ private slots:
         QVERIFY(server.listen(copydata::socketPath(dir.path(), "Gate")));
         const auto sink = makeCopyDataSink(dir.path());
         QVERIFY(chmod(path.constData(), 0777) == 0); // others may put a socket here
-        QCOMPARE(sink->send("Gate", 7, recordOf(1, "1")), CopyDataResult::Refused);
+        QCOMPARE(sink->send("Gate", 7, recordOf(1, "1")), CopyDataResult::UnsafeFolder);
         QVERIFY(chmod(path.constData(), 0775) == 0);
-        QCOMPARE(sink->send("Gate", 7, recordOf(1, "1")), CopyDataResult::Refused);
+        QCOMPARE(sink->send("Gate", 7, recordOf(1, "1")), CopyDataResult::UnsafeFolder);
         QVERIFY(chmod(path.constData(), 01777) == 0); // sticky, and the socket is ours
         QCOMPARE(sink->send("Gate", 7, recordOf(1, "1")), CopyDataResult::NotAnswering);
     }
