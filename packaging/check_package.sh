@@ -39,7 +39,8 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 for prog in gatebridge gatebridge-sim gatebridge-receiver gatebridge-sql gatebridge-decode; do
   for lib in $(readelf -d "$root/usr/bin/$prog" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path=$(ldd "$root/usr/bin/$prog" | awk -v l="$lib" '$1 == l {print $3}')
+    # ldd names a library "NAME => PATH", the dynamic loader by its PATH alone
+    path=$(ldd "$root/usr/bin/$prog" | awk -v l="$lib" '$1 == l {print $3} $1 ~ ("/" l "$") {print $1}')
     owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1) \
       || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1) || true
     [ -n "$owner" ] || fail "$prog needs $lib, which no package provides"
