@@ -101,8 +101,9 @@ private slots:
         QTEST(p.exitCode(), "exitCode");
         QFETCH(QString, out);
         QFETCH(QString, err);
-        const QString gotOut = QString::fromLocal8Bit(p.readAllStandardOutput());
-        const QString gotErr = QString::fromLocal8Bit(p.readAllStandardError());
+        // a Windows console program's text mode writes CR LF
+        const QString gotOut = QString::fromLocal8Bit(p.readAllStandardOutput().replace("\r\n", "\n"));
+        const QString gotErr = QString::fromLocal8Bit(p.readAllStandardError().replace("\r\n", "\n"));
         QVERIFY2(out.isEmpty() ? gotOut.isEmpty() : gotOut.startsWith(out), qPrintable(gotOut));
         QVERIFY2(err.isEmpty() ? gotErr.isEmpty() : gotErr.startsWith(err), qPrintable(gotErr));
         QCOMPARE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
