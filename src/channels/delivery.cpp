@@ -186,14 +186,13 @@ void Delivery::answerArrived(quint64 readId)
         --read->answersDue;
         return;
     }
-    for (qsizetype i = 0; i < m_awaiting.size(); ++i) {
-        if (m_awaiting[i].id != readId || --m_awaiting[i].answersDue > 0)
-            continue;
-        const OpenRead read = m_awaiting.takeAt(i);
-        if (onRead)
-            onRead(read.record);
+    OpenRead *read = awaitingRead(readId);
+    if (!read || --read->answersDue > 0)
         return;
-    }
+    const ReadRecord record = std::move(read->record);
+    m_awaiting.removeIf([readId](const OpenRead &r) { return r.id == readId; });
+    if (onRead)
+        onRead(record);
 }
 
 Delivery::OpenRead *Delivery::openRead(quint64 id)
