@@ -26,19 +26,19 @@ struct BarcodeRow {
     Rule rule;         // null: the cleaned buffer is the result
 };
 
-QString asCard(BarcodeChannel &c, QString &b) { return c.normalize(b, QStringLiteral("BA")); }
-QString asRfCard(BarcodeChannel &c, QString &b) { return c.normalize(b, QStringLiteral("RF")); }
+QString asCard(BarcodeChannel &c, QString &b) { return c.normalize(b, InputType::Card); }
+QString asRfCard(BarcodeChannel &c, QString &b) { return c.normalize(b, InputType::RfCard); }
 // a mobile QR code carries "MM" at positions 2-3 (either case), a library card does not
 QString didaQrOrCard(BarcodeChannel &c, QString &b)
 {
     const bool qr = text::substring(b, 2, 2).toUpper() == QLatin1String("MM");
-    return c.normalize(b, qr ? QStringLiteral("MOT") : QStringLiteral("BA"));
+    return c.normalize(b, qr ? InputType::MobileQr : InputType::Card);
 }
 // a mobile QR code shown to the barcode reader carries the university's tag
 QString diziQrOrCard(BarcodeChannel &c, QString &b)
 {
     const bool qr = b.contains(QLatin1String("seoul0university"));
-    return c.normalize(b, qr ? QStringLiteral("MOT") : QStringLiteral("BA"));
+    return c.normalize(b, qr ? InputType::MobileQr : InputType::Card);
 }
 
 // clang-format off
@@ -124,7 +124,7 @@ void BarcodeChannel::handleRead()
     m_delivery.DeliverResult(buffer, ResultBox::Barcode);
 }
 
-QString BarcodeChannel::normalize(QString &buffer, const QString &inputType)
+QString BarcodeChannel::normalize(QString &buffer, InputType inputType)
 {
     QString raw;
     return normalizeRead(GetNomalizeString, buffer, inputType, raw);

@@ -22,7 +22,7 @@ public:
     void comReadBarcode_OnComm(int commEvent);
 
     // Hands a read to the site normalization with `inputType`; the buffer becomes its result.
-    QString normalize(QString &buffer, const QString &inputType);
+    QString normalize(QString &buffer, InputType inputType);
 
 private:
     void handleRead();

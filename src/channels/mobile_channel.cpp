@@ -30,8 +30,8 @@ struct DefaultRow {
     SiteMatch match;
     Cleaning cleaning;
     bool (*test)(const QString &buffer);
-    const char *typeIfTrue;  // null: no call, the buffer is the result
-    const char *typeIfFalse; // null: no call, the buffer is the result
+    InputType typeIfTrue;  // None: no call, the buffer is the result
+    InputType typeIfFalse;
 };
 
 // The tests, on the read as the row's cleaning leaves it.
@@ -51,19 +51,19 @@ bool longerThan30(const QString &b) { return b.size() > 30; }
 // clang-format off
 const DefaultRow kDefaultRows[] = {
     // match           cleaning                      test            true   false
-    {{{"zera"}},       Cleaning::None,               always,         "MO",  nullptr},
-    {{{"zare"}},       Cleaning::None,               startsSW,       "MOT", "BA"},
-    {{{"dida"}},       Cleaning::None,               mmAt2,          "MOT", "BA"},
-    {{{"dizu"}},       Cleaning::None,               startsSY,       "MOT", nullptr},
-    {{{"zu대학"}},     Cleaning::None,               startsJJ,       "MOT", "BA"},
-    {{{"dovu"}},       Cleaning::FramingAndLineEnds, starts_HU,      "MOT", "BA"},
-    {{{"vaze"}},       Cleaning::FramingAndLineEnds, startsSYOrLong, "MOT", "BA"},
-    {{{"dado"}},       Cleaning::FramingAndLineEnds, starts_KW,      "MOT", nullptr},
-    {{{"davi"}},       Cleaning::None,               startsStx_CJ,   "MO",  "BA"},
-    {{{"vuvu"}},       Cleaning::None,               startsKH,       "MO",  "BA"},
-    {{{"zaza"}},       Cleaning::None,               starts_SW,      "MO",  "BA"},
-    {{{"rudo"}},       Cleaning::None,               longerThan30,   "MO",  "BA"},
-    {SiteMatch::any(), Cleaning::None,               nullptr,        nullptr, nullptr},
+    {{{"zera"}},       Cleaning::None,               always,         InputType::MobileId, InputType::None},
+    {{{"zare"}},       Cleaning::None,               startsSW,       InputType::MobileQr, InputType::Card},
+    {{{"dida"}},       Cleaning::None,               mmAt2,          InputType::MobileQr, InputType::Card},
+    {{{"dizu"}},       Cleaning::None,               startsSY,       InputType::MobileQr, InputType::None},
+    {{{"zu대학"}},     Cleaning::None,               startsJJ,       InputType::MobileQr, InputType::Card},
+    {{{"dovu"}},       Cleaning::FramingAndLineEnds, starts_HU,      InputType::MobileQr, InputType::Card},
+    {{{"vaze"}},       Cleaning::FramingAndLineEnds, startsSYOrLong, InputType::MobileQr, InputType::Card},
+    {{{"dado"}},       Cleaning::FramingAndLineEnds, starts_KW,      InputType::MobileQr, InputType::None},
+    {{{"davi"}},       Cleaning::None,               startsStx_CJ,   InputType::MobileId,  InputType::Card},
+    {{{"vuvu"}},       Cleaning::None,               startsKH,       InputType::MobileId,  InputType::Card},
+    {{{"zaza"}},       Cleaning::None,               starts_SW,      InputType::MobileId,  InputType::Card},
+    {{{"rudo"}},       Cleaning::None,               longerThan30,   InputType::MobileId,  InputType::Card},
+    {SiteMatch::any(), Cleaning::None,               nullptr,        InputType::None, InputType::None},
 };
 // clang-format on
 
@@ -74,8 +74,8 @@ QString defaultChain(MobileChannel &c, QString &buffer)
         buffer = text::remove(buffer, {ctl::STX, ctl::ETX, ctl::CR, ctl::LF});
     if (!row.test)
         return buffer;
-    const char *type = row.test(buffer) ? row.typeIfTrue : row.typeIfFalse;
-    return type ? c.normalize(buffer, QString::fromLatin1(type)) : buffer;
+    const InputType type = row.test(buffer) ? row.typeIfTrue : row.typeIfFalse;
+    return type == InputType::None ? buffer : c.normalize(buffer, type);
 }
 
 // ---- the rules of the first-level site choice ----
@@ -97,11 +97,11 @@ QString qrUntil(MobileChannel &c, QString &b) { return qrValidUntil(c.context(),
 QString qrWindow(MobileChannel &c, QString &b) { return qrInTimeWindow(c.context(), b); }
 QString qrUntilTraced(MobileChannel &c, QString &b) { return qrValidUntilTraced(c.context(), b, kVezQr); }
 QString stampedId(MobileChannel &c, QString &b) { return stampedMobileId(c.context(), b); }
-QString asQr(MobileChannel &c, QString &b) { return c.normalize(b, QStringLiteral("MOT")); }
+QString asQr(MobileChannel &c, QString &b) { return c.normalize(b, InputType::MobileQr); }
 // a mobile ID carries "M" as its second character (upper case only); anything else is a card
 QString mobileIdOrCard(MobileChannel &c, QString &b)
 {
-    return c.normalize(b, text::substring(b, 2, 1) == u"M" ? QStringLiteral("MO") : QStringLiteral("BA"));
+    return c.normalize(b, text::substring(b, 2, 1) == u"M" ? InputType::MobileId : InputType::Card);
 }
 // the card number sits after ten characters of header, sixteen digits at most
 QString fixedCut(MobileChannel &, QString &b)
@@ -180,7 +180,7 @@ void MobileChannel::handleRead()
     m_delivery.DeliverResult(buffer, ResultBox::Mobile);
 }
 
-QString MobileChannel::normalize(QString &buffer, const QString &inputType)
+QString MobileChannel::normalize(QString &buffer, InputType inputType)
 {
     QString raw;
     return normalizeRead(GetNomalizeString, buffer, inputType, raw);

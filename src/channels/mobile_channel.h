@@ -24,7 +24,7 @@ public:
     void comReadMobile_OnComm(int commEvent);
 
     // Hands a read to the site normalization with `inputType`; returns its result.
-    QString normalize(QString &buffer, const QString &inputType);
+    QString normalize(QString &buffer, InputType inputType);
     Context &context() { return m_ctx; }
 
 private:

@@ -5,14 +5,14 @@
 
 Normalizer siteNormalizer(Context &ctx)
 {
-    return [&ctx](QString &input, const QString &inputType, QString &rawRead) {
+    return [&ctx](QString &input, InputType inputType, QString &rawRead) {
         return GetNomalizeString(ctx, input, inputType, rawRead);
     };
 }
 
-QString normalizeRead(const Normalizer &normalizer, QString &buffer, const QString &inputType, QString &rawRead)
+QString normalizeRead(const Normalizer &normalizer, QString &buffer, InputType inputType, QString &rawRead)
 {
     if (!normalizer)
-        throw RuntimeError(0, QStringLiteral("site normalization is not available for [") + inputType + u']');
+        throw RuntimeError(0, QStringLiteral("site normalization is not available for [") + inputTypeName(inputType) + u']');
     return normalizer(buffer, inputType, rawRead);
 }

@@ -6,7 +6,7 @@
 
 QString RfRead::normalize(QString buffer, QString rawRead) const
 {
-    return normalizeRead(normalizer, buffer, QStringLiteral("RF"), rawRead);
+    return normalizeRead(normalizer, buffer, InputType::RfCard, rawRead);
 }
 
 void traceBefore(const RfRead &r, const QString &buffer)

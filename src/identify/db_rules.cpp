@@ -85,7 +85,7 @@ namespace rules {
 
 QString dida(Normalization &n)
 {
-    if (n.is("RF")) {
+    if (n.is(InputType::RfCard)) {
         n.input = textBeforeEtx(n.input);
         n.record.UserId = text::substring(n.input, 7, 8);
         n.record.ReadIssueNo = issueNo(n.input);
@@ -93,13 +93,13 @@ QString dida(Normalization &n)
             n.input = text::substring(n.input, 7, 8) + text::trim(text::right(n.input, 2));
         return idOrLockerOutcome(n);
     }
-    if (n.is("BA")) {
+    if (n.is(InputType::Card)) {
         n.input = text::trim(text::remove(n.input, {kCr, kLf}));
         n.record.UserId = text::left(n.input, n.input.size() - 2);
         n.record.ReadIssueNo = issueNo(n.input);
         return idOrLockerOutcome(n);
     }
-    if (!n.is("MOT"))
+    if (!n.is(InputType::MobileQr))
         return {};
     n.input = text::remove(n.input, kCr);
     if (!MobTimeCheck(n.ctx, n.input, n.ctx.settings.MOBILE_CHECK, false)) {
@@ -115,10 +115,10 @@ QString dida(Normalization &n)
 
 QString zare(Normalization &n)
 {
-    if (n.is("RF")) {
+    if (n.is(InputType::RfCard)) {
         n.input = textBeforeEtx(n.input);
         n.input = text::remove(text::substring(n.input, 4), {kNul, kSpace});
-    } else if (n.is("MOT")) {
+    } else if (n.is(InputType::MobileQr)) {
         if (!timedQrToId(n))
             return n.ctx.TimeCheckMsg;
     } else {
@@ -130,7 +130,7 @@ QString zare(Normalization &n)
 
 QString dizu(Normalization &n)
 {
-    if (n.is("MOT") && !timedQrToId(n))
+    if (n.is(InputType::MobileQr) && !timedQrToId(n))
         return n.ctx.TimeCheckMsg;
     return n.input;
 }
@@ -138,7 +138,7 @@ QString dizu(Normalization &n)
 QString zavo(Normalization &n)
 {
     n.input = text::remove(n.input, {kStx, kEtx});
-    if (n.is("MO"))
+    if (n.is(InputType::MobileId))
         n.input = GetMobileDbData(n.ctx, n.input);
     return n.input;
 }
@@ -148,7 +148,7 @@ QString zavo(Normalization &n)
 // that fails on an error delivers nothing.
 QString zoUniversity(Normalization &n)
 {
-    if (!n.is("MO"))
+    if (!n.is(InputType::MobileId))
         return n.input;
     QString tmp;
     for (QChar c : n.input)
@@ -167,14 +167,14 @@ QString zoUniversity(Normalization &n)
 
 QString dizi(Normalization &n)
 {
-    return n.is("MOT") ? diziMobileCard(n) : diziPlasticCard(n);
+    return n.is(InputType::MobileQr) ? diziMobileCard(n) : diziPlasticCard(n);
 }
 
 QString vuvu(Normalization &n)
 {
-    if (n.is("BA"))
+    if (n.is(InputType::Card))
         return text::remove(n.input, kCr);
-    if (n.is("MO"))
+    if (n.is(InputType::MobileId))
         return GetMobileDbData(n.ctx, text::remove(n.input, kCr));
     return n.input;
 }

@@ -54,10 +54,10 @@ NormalizeRule siteRule(const Settings &s)
 
 } // namespace
 
-QString GetNomalizeString(Context &ctx, QString &input, const QString &inputType, QString &rawRead)
+QString GetNomalizeString(Context &ctx, QString &input, InputType inputType, QString &rawRead)
 {
     ctx.TimeCheckMsg.clear();
-    trace(ctx, QStringLiteral("GetNomalizeString: InPutStr=[") + input + QStringLiteral("], inputType=[") + inputType + u']');
+    trace(ctx, QStringLiteral("GetNomalizeString: InPutStr=[") + input + QStringLiteral("], inputType=[") + inputTypeName(inputType) + u']');
     Normalization call(ctx, input, inputType, rawRead);
     QString result;
     const NormalizeRule rule = siteRule(ctx.settings);
@@ -70,5 +70,5 @@ QString GetNomalizeString(Context &ctx, QString &input, const QString &inputType
 void normalizationTestCall(Context &ctx)
 {
     QString input = QStringLiteral("5151401"), rawRead;
-    GetNomalizeString(ctx, input, QStringLiteral("BA"), rawRead);
+    GetNomalizeString(ctx, input, InputType::Card, rawRead);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/input_type.h"
+
 #include <QString>
 
 struct Context;
@@ -8,9 +10,8 @@ struct Context;
 // characters of LIB_NAME rewrites `input` (in place, for most rules) by the site's card,
 // barcode and QR formats and confirms it where the site asks (QR time window, site database,
 // site web service). Returns the user ID, a substitute ID, a rejection text, a locker answer
-// ("1|..." / "2|...") or the empty text (nothing to deliver). `inputType` is "BA", "MO",
-// "MOT" or "RF"; `rawRead` is read only by the vevo RF rule. Never lets an error escape.
-QString GetNomalizeString(Context &ctx, QString &input, const QString &inputType, QString &rawRead);
+// ("1|..." / "2|...") or the empty text (nothing to deliver). `rawRead` is read only by the vevo RF rule. Never lets an error escape.
+QString GetNomalizeString(Context &ctx, QString &input, InputType inputType, QString &rawRead);
 
 // The main window's test call (a click on a product label): "5151401" as a barcode, the
 // result discarded; only what the call logs shows.

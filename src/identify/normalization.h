@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/input_type.h"
 #include "db/user_record.h"
 #include "web/cls_haksa_bt.h"
 
@@ -12,18 +13,18 @@ struct Context;
 // most rules), its input type and raw read, the user record of the card and locker checks,
 // and the web-lookup object, created on first use and released with the call.
 struct Normalization {
-    Normalization(Context &c, QString &in, const QString &type, QString &raw)
+    Normalization(Context &c, QString &in, InputType type, QString &raw)
         : ctx(c), input(in), inputType(type), rawRead(raw) {}
 
     Context &ctx;
     QString &input;
-    const QString &inputType;
+    InputType inputType;
     QString &rawRead;
     UserRecord record;
     // Set by a rule that leaves without the "ReturnStr" trace line.
     bool withoutExitLine = false;
 
-    bool is(const char *type) const { return inputType == QLatin1String(type); }
+    bool is(InputType type) const { return inputType == type; }
     clsHAKSA_BT &web();
 
 private:

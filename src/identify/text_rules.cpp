@@ -17,7 +17,7 @@ namespace rules {
 // QR: 12-character ID from position 15, its stamp the 14 characters before the last one.
 QString vodo(Normalization &n)
 {
-    if (!n.is("MOT"))
+    if (!n.is(InputType::MobileQr))
         return {};
     n.input = text::remove(n.input, {kStx, kEtx});
     const QString id = text::trim(text::substring(n.input, 15, 12));
@@ -31,7 +31,7 @@ QString vodo(Normalization &n)
 // RF: the card number as hex digits of its characters, two check characters at the end.
 QString viru(Normalization &n)
 {
-    if (!n.is("RF"))
+    if (!n.is(InputType::RfCard))
         return {};
     n.input = text::remove(n.input, {kStx, kEtx});
     n.input = HexToText(n.input);
@@ -41,7 +41,7 @@ QString viru(Normalization &n)
 
 QString zera(Normalization &n)
 {
-    if (n.is("MO")) {
+    if (n.is(InputType::MobileId)) {
         n.input = text::remove(n.input, {kCr, kLf});
         const bool whole = n.input.startsWith(u"EM") || n.input.startsWith(u"WM");
         if (!whole && n.input.startsWith(u"S0")) {
@@ -53,7 +53,7 @@ QString zera(Normalization &n)
         n.input = text::trim(n.input);
         return n.input;
     }
-    if (n.is("RF")) {
+    if (n.is(InputType::RfCard)) {
         n.input = text::trim(text::substring(n.input, 4, 10));
         return n.input;
     }
@@ -62,7 +62,7 @@ QString zera(Normalization &n)
 
 QString zuvo(Normalization &n)
 {
-    if (n.is("RF")) {
+    if (n.is(InputType::RfCard)) {
         n.input = textBeforeEtx(n.input);
         n.input = text::substring(n.input, 3);
     }
@@ -72,13 +72,13 @@ QString zuvo(Normalization &n)
 // A barcode's last character is a check character.
 QString duze(Normalization &n)
 {
-    return n.is("BA") ? text::left(n.input, n.input.size() - 1) : n.input;
+    return n.is(InputType::Card) ? text::left(n.input, n.input.size() - 1) : n.input;
 }
 
 // QR: a valid-from stamp at position 18 that may lie in the future, the ID from position 37.
 QString vaze(Normalization &n)
 {
-    if (!n.is("MOT"))
+    if (!n.is(InputType::MobileQr))
         return n.input;
     const QString stamp = text::substring(n.input, 18, 14);
     n.input = MobTimeCheck(n.ctx, stamp, n.ctx.settings.MOBILE_CHECK, true) ? text::trim(text::substring(n.input, 37, 20))
@@ -91,7 +91,7 @@ QString dadoCard(Normalization &n)
 {
     const qsizetype etx = text::find(n.input, kEtx);
     QString tmp = text::trim(text::remove(text::left(n.input, etx), {kStx, kEtx, kNul}));
-    if (n.is("RF"))
+    if (n.is(InputType::RfCard))
         tmp = text::substring(tmp, 3);
     n.input = tmp;
     return n.input;
@@ -100,7 +100,7 @@ QString dadoCard(Normalization &n)
 // RF: the card number is in the raw read's hex dump, 8 digits from position 7.
 QString vevo(Normalization &n)
 {
-    return n.is("RF") ? text::substring(n.rawRead, 7, 8) : n.input;
+    return n.is(InputType::RfCard) ? text::substring(n.rawRead, 7, 8) : n.input;
 }
 
 QString unchanged(Normalization &n)

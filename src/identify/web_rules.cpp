@@ -23,8 +23,8 @@ namespace rules {
 QString zuUniversity(Normalization &n)
 {
     const Settings &s = n.ctx.settings;
-    const QString tmp = n.is("MOT") ? text::trim(text::remove(n.input, kCr)) : n.input;
-    const QString first = n.is("MOT") ? text::trim(text::substring(tmp, 3, 15)) : text::trim(tmp);
+    const QString tmp = n.is(InputType::MobileQr) ? text::trim(text::remove(n.input, kCr)) : n.input;
+    const QString first = n.is(InputType::MobileQr) ? text::trim(text::substring(tmp, 3, 15)) : text::trim(tmp);
     const QString d1 = u'?' + s.MOBILE_PARM1 + u'=' + first;
     const QString d2 = u'&' + s.MOBILE_PARM2 + u'=' + text::trim(tmp);
     n.web().GetWebUser(s.URL1, d1, d2, QString());
@@ -34,7 +34,7 @@ QString zuUniversity(Normalization &n)
 
 QString dovu(Normalization &n)
 {
-    if (!n.is("MOT"))
+    if (!n.is(InputType::MobileQr))
         return n.input;
     QString reply;
     n.input = IDO_QR_WEB(n.ctx, n.input, reply);
@@ -43,7 +43,7 @@ QString dovu(Normalization &n)
 
 QString dado(Normalization &n)
 {
-    if (!n.is("MOT"))
+    if (!n.is(InputType::MobileQr))
         return dadoCard(n);
     const Settings &s = n.ctx.settings;
     n.web().GetWebUserIdo(s.URL1, u'?' + s.MOBILE_PARM1 + u'=' + text::trim(n.input), QString(), QString());
@@ -53,9 +53,9 @@ QString dado(Normalization &n)
 
 QString davi(Normalization &n)
 {
-    if (n.is("BA"))
+    if (n.is(InputType::Card))
         return withoutFraming(n.input);
-    if (!n.is("MO"))
+    if (!n.is(InputType::MobileId))
         return n.input;
     n.web().GetWebUserIdo(n.ctx.settings.URL1, withoutFraming(n.input), QString(), QString());
     return n.web().Hak_ALT_PID;
@@ -64,9 +64,9 @@ QString davi(Normalization &n)
 // The mobile ID goes to the service with the PC's time of the read.
 QString zaza(Normalization &n)
 {
-    if (n.is("BA"))
+    if (n.is(InputType::Card))
         return withoutFraming(n.input);
-    if (!n.is("MO"))
+    if (!n.is(InputType::MobileId))
         return n.input;
     const QString now = n.ctx.clock->now().toString(QLatin1String(kStampFormat));
     n.web().GetWebUserIdo(n.ctx.settings.URL1, withoutFraming(n.input), now, QString());

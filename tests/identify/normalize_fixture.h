@@ -20,7 +20,15 @@ struct NormalizeFixture {
     {
         after = input;
         QString rawRead = raw;
-        return GetNomalizeString(ctx, after, type, rawRead);
+        return GetNomalizeString(ctx, after, typeNamed(type), rawRead);
+    }
+    // The type whose log name is `name` ("BA", "MO", "MOT", "RF").
+    static InputType typeNamed(const QString &name)
+    {
+        for (InputType type : {InputType::Card, InputType::MobileId, InputType::MobileQr, InputType::RfCard})
+            if (inputTypeName(type) == name)
+                return type;
+        return InputType::None;
     }
     QStringList log() const { return logMessages(ctx); }
 

@@ -11,10 +11,10 @@ ChannelRig::ChannelRig(const QString &site)
     delivery.beep = [this] { ++beeps; };
 }
 
-std::function<QString(QString &, const QString &, QString &)> ChannelRig::normalizerSpy(const QString &prefix)
+std::function<QString(QString &, InputType, QString &)> ChannelRig::normalizerSpy(const QString &prefix)
 {
-    return [this, prefix](QString &input, const QString &type, QString &raw) {
-        normalizeCalls.append({input, type, raw});
+    return [this, prefix](QString &input, InputType type, QString &raw) {
+        normalizeCalls.append({input, inputTypeName(type), raw});
         return prefix + input;
     };
 }

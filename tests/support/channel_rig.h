@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/delivery.h"
+#include "core/input_type.h"
 #include "recording_copy_data.h"
 #include "recording_keystrokes.h"
 #include "scripted_port.h"
@@ -21,7 +22,7 @@ struct ChannelRig {
     };
     // A stand-in for the site normalization: records each call and returns `prefix` + input
     // (the input itself when the prefix is empty).
-    std::function<QString(QString &, const QString &, QString &)> normalizerSpy(const QString &prefix = {});
+    std::function<QString(QString &, InputType, QString &)> normalizerSpy(const QString &prefix = {});
 
     // What reached the gate application as keystrokes, Enter as "\r".
     QString typed() const { return keys.typed(); }

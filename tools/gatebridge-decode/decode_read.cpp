@@ -26,8 +26,8 @@ struct ReadWorld {
 
     Normalizer spy()
     {
-        return [this](QString &input, const QString &type, QString &) {
-            events.line(QStringLiteral("call: ") + type + u' ' + input);
+        return [this](QString &input, InputType type, QString &) {
+            events.line(QStringLiteral("call: ") + inputTypeName(type) + u' ' + input);
             return QStringLiteral("N:") + input;
         };
     }
