@@ -4,9 +4,6 @@
 // no channel can beat.
 //   bench_throughput [READS]   (default 200000 per channel)
 #include "channel_rig.h"
-#include "channels/barcode_channel.h"
-#include "channels/mobile_channel.h"
-#include "channels/rf_channel.h"
 #include "platform/serial_port.h"
 
 #include <QCoreApplication>
@@ -51,21 +48,14 @@ int main(int argc, char *argv[])
     FrameReader frames;
     const double floor = readsPerSecond(floorRig, reads, [&] { frames.read(floorRig.port, {FrameSpec::End::Etx, 3000}); });
 
-    const auto run = [&](const char *name, const QString &site, auto makeChannel, auto onComm) {
-        ChannelRig rig(site);
+    const auto run = [&](const char *name, const QString &site, ResultBox reader) {
+        ChannelRig rig(site, reader);
         rig.ctx.settings.S_LOCKER_YN = QStringLiteral("Y");
-        auto channel = makeChannel(rig);
-        const double rate = readsPerSecond(rig, reads, [&] { onComm(*channel); });
+        const double rate = readsPerSecond(rig, reads, [&] { rig.channel.onComm(SerialPort::kReceive); });
         report(name, rate, floor, rig.copyData.sent.size(), reads);
     };
-    run("barcode", QStringLiteral("vodo"),
-        [](ChannelRig &r) { return std::make_unique<BarcodeChannel>(r.ctx, r.port, r.delivery); },
-        [](BarcodeChannel &c) { c.comReadBarcode_OnComm(SerialPort::kReceive); });
-    run("mobile", QStringLiteral("vodo"),
-        [](ChannelRig &r) { return std::make_unique<MobileChannel>(r.ctx, r.port, r.delivery); },
-        [](MobileChannel &c) { c.comReadMobile_OnComm(SerialPort::kReceive); });
-    run("rf", QStringLiteral("03"),
-        [](ChannelRig &r) { return std::make_unique<RfChannel>(r.ctx, r.port, r.delivery, r.forwardPort); },
-        [](RfChannel &c) { c.comReadRF_OnComm(SerialPort::kReceive); });
+    run("barcode", QStringLiteral("vodo"), ResultBox::Barcode);
+    run("mobile", QStringLiteral("vodo"), ResultBox::Mobile);
+    run("rf", QStringLiteral("03"), ResultBox::RF);
     return 0;
 }

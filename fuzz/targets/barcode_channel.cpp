@@ -1,6 +1,5 @@
 // The barcode channel at each of its sites: any bytes, any chunking.
 #include "channel_script.h"
-#include "channels/barcode_channel.h"
 #include "fuzz_target.h"
 
 GB_FUZZ_TARGET(barcode_channel)
@@ -10,12 +9,11 @@ GB_FUZZ_TARGET(barcode_channel)
                                    QStringLiteral("duze"), QStringLiteral("우석대"), QStringLiteral("vodo")};
     FuzzInput in(data, size);
     const ChannelScript script(in, sites);
-    ChannelRig rig(script.site);
+    ChannelRig rig(script.site, ResultBox::Barcode);
     rig.ctx.settings.BARCODE_CUT_YN = in.byte() & 1 ? QStringLiteral("Y") : QStringLiteral("N");
     rig.ctx.settings.BARCODE_CUT_START = QString::number(int(in.byte()) - 2);
     rig.ctx.settings.BARCODE_CUT_LENGTH = QString::number(int(in.byte()) - 2);
-    BarcodeChannel channel(rig.ctx, rig.port, rig.delivery);
     if (in.byte() & 1)
-        channel.GetNomalizeString = rig.normalizerSpy(QStringLiteral("N:"));
-    script.play(in, rig, [&channel](int event) { channel.comReadBarcode_OnComm(event); });
+        rig.channel.normalizer = rig.normalizerSpy(QStringLiteral("N:"));
+    script.play(in, rig, [&rig](int event) { rig.channel.onComm(event); });
 }

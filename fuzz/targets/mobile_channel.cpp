@@ -2,7 +2,6 @@
 // chunking. The web-check sites ask an address of a scheme the client refuses, so each check
 // fails at once on every system (Wine never reports a closed port's refusal to the socket).
 #include "channel_script.h"
-#include "channels/mobile_channel.h"
 #include "fuzz_target.h"
 
 GB_FUZZ_TARGET(mobile_channel)
@@ -17,11 +16,10 @@ GB_FUZZ_TARGET(mobile_channel)
     };
     FuzzInput in(data, size);
     const ChannelScript script(in, sites);
-    ChannelRig rig(script.site);
+    ChannelRig rig(script.site, ResultBox::Mobile);
     rig.ctx.settings.URL1 = QStringLiteral("gopher://127.0.0.1:9/");
     rig.ctx.settings.MOBILE_CHECK = QString::number(in.byte());
-    MobileChannel channel(rig.ctx, rig.port, rig.delivery);
     if (in.byte() & 1)
-        channel.GetNomalizeString = rig.normalizerSpy(QStringLiteral("N:"));
-    script.play(in, rig, [&channel](int event) { channel.comReadMobile_OnComm(event); });
+        rig.channel.normalizer = rig.normalizerSpy(QStringLiteral("N:"));
+    script.play(in, rig, [&rig](int event) { rig.channel.onComm(event); });
 }

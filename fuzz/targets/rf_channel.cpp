@@ -1,8 +1,7 @@
 // The RF channel at a site of every row of its table, the renamed sites included: any
 // bytes, any chunking. The database rules find no data source and fail at once.
 #include "channel_script.h"
-#include "channels/rf_channel.h"
-#include "channels/rf_site_table.h"
+#include "sites/registry.h"
 #include "fuzz_target.h"
 
 #include <set>
@@ -19,10 +18,10 @@ const QStringList &rfSites()
         QStringLiteral("zare"),   QStringLiteral("KD"),     QStringLiteral("광운"), QStringLiteral("을지"),
         QStringLiteral("dida"),   QStringLiteral("vevo"),   QStringLiteral("viru"), QStringLiteral("vodo"),
     };
-    std::set<const RfRow *> rows;
+    std::set<const Route *> rows;
     for (const QString &site : sites)
-        rows.insert(siteRow(rfSiteRows(), site));
-    fuzzRequire(rows.size() == rfSiteRows().size(), "the sites reach every row of the RF table");
+        rows.insert(siteRow(rfRoutes(), site));
+    fuzzRequire(rows.size() == rfRoutes().size(), "the sites reach every row of the RF table");
     return sites;
 }
 
@@ -35,9 +34,8 @@ GB_FUZZ_TARGET(rf_channel)
     const ChannelScript script(in, sites);
     ChannelRig rig(script.site);
     rig.ctx.settings.PORT_FORWARD_YN = in.byte() & 1 ? QStringLiteral("Y") : QStringLiteral("N");
-    RfChannel channel(rig.ctx, rig.port, rig.delivery, rig.forwardPort);
-    channel.GetMifareKey = [](const QByteArray &card) { return card.leftJustified(12, 'K', true); };
+    rig.channel.mifareKey = [](const QByteArray &card) { return card.leftJustified(12, 'K', true); };
     if (in.byte() & 1)
-        channel.GetNomalizeString = rig.normalizerSpy(QStringLiteral("N:"));
-    script.play(in, rig, [&channel](int event) { channel.comReadRF_OnComm(event); });
+        rig.channel.normalizer = rig.normalizerSpy(QStringLiteral("N:"));
+    script.play(in, rig, [&rig](int event) { rig.channel.onComm(event); });
 }

@@ -1,10 +1,8 @@
 // The tray program: start-up on the core, then the main window with its ports, the reader
 // channels and delivery.
-#include "channels/barcode_channel.h"
 #include "channels/copy_data_queue.h"
+#include "channels/reader_channel.h"
 #include "channels/delivery.h"
-#include "channels/mobile_channel.h"
-#include "channels/rf_channel.h"
 #include "command_line.h"
 #include "operations.h"
 #include "identify/get_nomalize_string.h"
@@ -77,14 +75,12 @@ int main(int argc, char *argv[])
     window.onLabel2Click = [&ctx] { normalizationTestCall(ctx); };
     const Operations operations(ctx, window, delivery, instance);
 
-    BarcodeChannel barcode(ctx, window.comReadBarcode, delivery);
-    QObject::connect(&window.comReadBarcode, &SerialPort::commEvent,
-                     [&barcode](int event) { barcode.comReadBarcode_OnComm(event); });
-    MobileChannel mobile(ctx, window.comReadMobile, delivery);
-    QObject::connect(&window.comReadMobile, &SerialPort::commEvent,
-                     [&mobile](int event) { mobile.comReadMobile_OnComm(event); });
-    RfChannel rf(ctx, window.comReadRF, delivery, window.comReadMobile);
-    QObject::connect(&window.comReadRF, &SerialPort::commEvent, [&rf](int event) { rf.comReadRF_OnComm(event); });
+    ReaderChannel barcode(ctx, ResultBox::Barcode, window.comReadBarcode, delivery);
+    QObject::connect(&window.comReadBarcode, &SerialPort::commEvent, [&barcode](int event) { barcode.onComm(event); });
+    ReaderChannel mobile(ctx, ResultBox::Mobile, window.comReadMobile, delivery);
+    QObject::connect(&window.comReadMobile, &SerialPort::commEvent, [&mobile](int event) { mobile.onComm(event); });
+    ReaderChannel rf(ctx, ResultBox::RF, window.comReadRF, delivery, &window.comReadMobile);
+    QObject::connect(&window.comReadRF, &SerialPort::commEvent, [&rf](int event) { rf.onComm(event); });
     QObject::connect(&window, &frmMain::unloaded, &app, &QCoreApplication::quit);
     window.Form_Load();
     return app.exec();

@@ -1,6 +1,6 @@
 #include "channels/mobile_qr_table.h"
 
-#include "channels/control_chars.h"
+#include "core/control_chars.h"
 #include "core/text_ops.h"
 #include "db/run_sql_dsn.h"
 #include "startup/context.h"

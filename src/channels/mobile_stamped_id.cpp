@@ -1,6 +1,6 @@
 #include "channels/mobile_stamped_id.h"
 
-#include "channels/control_chars.h"
+#include "core/control_chars.h"
 #include "channels/mobile_qr_table.h"
 #include "core/runtime_error.h"
 #include "core/text_ops.h"

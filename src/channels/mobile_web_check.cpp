@@ -1,6 +1,6 @@
 #include "channels/mobile_web_check.h"
 
-#include "channels/control_chars.h"
+#include "core/control_chars.h"
 #include "core/runtime_error.h"
 #include "core/text_ops.h"
 #include "startup/write_log.h"

@@ -1,13 +1,14 @@
 #include "channels/read_frame.h"
 
 #include "core/byte_text.h"
+#include "core/control_chars.h"
 #include "platform/serial_port.h"
 
 #include <QElapsedTimer>
 
 namespace {
 
-constexpr char kStx = 2, kEtx = 3, kCr = 13;
+constexpr char kStx = ctl::byteOf(ctl::STX), kEtx = ctl::byteOf(ctl::ETX), kCr = ctl::byteOf(ctl::CR);
 
 bool isEnd(char byte, FrameSpec::End end)
 {

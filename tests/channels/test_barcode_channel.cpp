@@ -1,6 +1,5 @@
 // The barcode channel on a scripted port: framing, cleaning, the cut, the site rules and
 // delivery of what comes out.
-#include "channels/barcode_channel.h"
 #include "channel_rig.h"
 #include "frame_bytes.h"
 #include "startup/write_log.h"
@@ -10,17 +9,10 @@
 namespace {
 
 struct Fixture : ChannelRig {
-    BarcodeChannel channel{ctx, port, delivery};
-
-    explicit Fixture(const QString &site) : ChannelRig(site) { channel.GetNomalizeString = normalizerSpy(QStringLiteral("N:")); }
-    // One receive event for `bytes` arriving in one poll.
-    void read(const QByteArray &bytes)
+    explicit Fixture(const QString &site) : ChannelRig(site, ResultBox::Barcode)
     {
-        port.arrive(bytes);
-        channel.comReadBarcode_OnComm(SerialPort::kReceive);
+        channel.normalizer = normalizerSpy(QStringLiteral("N:"));
     }
-    // The log, each line between line feeds.
-    QString log() const { return u'\n' + logLines().join(u'\n') + u'\n'; }
     QString call(int i = 0) const
     {
         return normalizeCalls.size() > i ? normalizeCalls[i].type + u':' + normalizeCalls[i].input : QString();
@@ -111,14 +103,14 @@ private slots:
         f.port.arrive("\x02" "12", 0);
         f.port.arrive("34", 5);
         f.port.arrive("56\x03", 7);
-        f.channel.comReadBarcode_OnComm(SerialPort::kReceive);
+        f.channel.onComm(SerialPort::kReceive);
         QCOMPARE(f.shown.size(), 1);
         QVERIFY(f.shown[0].endsWith(QLatin1String("123456")));
 
         // without ETX the read ends at the first empty poll after `limit` empty polls
         Fixture g(site);
         g.port.arrive("\x02" "99");
-        g.channel.comReadBarcode_OnComm(SerialPort::kReceive);
+        g.channel.onComm(SerialPort::kReceive);
         QCOMPARE(g.port.waits, limit);
         QCOMPARE(g.port.polls, limit + 1);
         QVERIFY(g.shown[0].endsWith(QLatin1String("99")));
@@ -147,7 +139,7 @@ private slots:
         Fixture f(QStringLiteral("zu"));
         for (const QByteArray &chunk : chunks)
             f.port.arrive(chunk, 3);
-        f.channel.comReadBarcode_OnComm(SerialPort::kReceive);
+        f.channel.onComm(SerialPort::kReceive);
         QCOMPARE(f.typed(), typed);
     }
 
@@ -197,7 +189,7 @@ private slots:
 
         Fixture g(QStringLiteral("duze"));
         g.home.ctx.LogMode = LogFlag::File;
-        g.channel.GetNomalizeString = nullptr; // a site rule without its normalization refuses
+        g.channel.normalizer = nullptr; // a site rule without its normalization refuses
         g.read(kFrame);
         QVERIFY(g.shown.isEmpty());
         QVERIFY(g.log().contains(QStringLiteral("\ncomReadBarcode_OnComm: ")));
@@ -206,11 +198,9 @@ private slots:
     void onlyTheReceiveEventReads()
     {
         Fixture f(QStringLiteral("zu"));
-        f.home.ctx.MobileCheckMsg = QStringLiteral("old");
         f.port.arrive(kFrame);
         for (int event : {1, 3, 7, 1008})
-            f.channel.comReadBarcode_OnComm(event);
-        QCOMPARE(f.home.ctx.MobileCheckMsg, QString());
+            f.channel.onComm(event);
         QCOMPARE(f.port.polls, 0);
         QVERIFY(f.shown.isEmpty());
     }

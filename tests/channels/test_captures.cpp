@@ -3,10 +3,7 @@
 // its web service on loopback; what reaches the gate application, the normalization calls,
 // the web requests and the log lines compared with what the capture expects.
 #include "channel_rig.h"
-#include "channels/barcode_channel.h"
 #include "channels/capture_file.h"
-#include "channels/mobile_channel.h"
-#include "channels/rf_channel.h"
 #include "core/byte_text.h"
 #include "db/sql_text.h"
 #include "http_server.h"
@@ -58,12 +55,11 @@ public:
     {
         for (const QByteArray &chunk : m_read.chunks)
             port.arrive(chunk);
-        if (m_read.channel == u"barcode")
-            runChannel(BarcodeChannel(ctx, port, delivery), &BarcodeChannel::comReadBarcode_OnComm);
-        else if (m_read.channel == u"mobile")
-            runChannel(MobileChannel(ctx, port, delivery), &MobileChannel::comReadMobile_OnComm);
-        else
-            runChannel(RfChannel(ctx, port, delivery, forwardPort), &RfChannel::comReadRF_OnComm);
+        // made after the read's settings, which may limit the read's length
+        ReaderChannel replayed(ctx, readerOf(m_read.channel), port, delivery, &forwardPort);
+        if (m_read.normalizerSpy)
+            replayed.normalizer = normalizerSpy(QStringLiteral("N:"));
+        replayed.onComm(SerialPort::kReceive);
         takeDeliveries();
         if (!forwardPort.written.isEmpty())
             events << QStringLiteral("forward: ") + BytesToHex(forwardPort.written);
@@ -91,12 +87,12 @@ public:
     QStringList events;
 
 private:
-    template <typename Channel>
-    void runChannel(Channel &&channel, void (Channel::*onComm)(int))
+    static ResultBox readerOf(const QString &name)
     {
-        if (m_read.normalizerSpy)
-            channel.GetNomalizeString = normalizerSpy(QStringLiteral("N:"));
-        (channel.*onComm)(SerialPort::kReceive);
+        for (ResultBox box : {ResultBox::Barcode, ResultBox::Mobile})
+            if (readerName(box) == name)
+                return box;
+        return ResultBox::RF;
     }
 
     void set(const QString &key, const QString &value)

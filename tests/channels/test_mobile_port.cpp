@@ -21,13 +21,13 @@ struct PortFixture : ChannelRig {
     QTemporaryDir devices;
     PtyReader reader{devices.path(), 2};
     SerialPortControl serial{QStringLiteral("comReadMobile")};
-    MobileChannel channel{ctx, serial, delivery};
+    ReaderChannel serialChannel{ctx, ResultBox::Mobile, serial, delivery};
 
     explicit PortFixture(const QString &site) : ChannelRig(site)
     {
         serial.setDeviceDir(devices.path());
         serial.open(QStringLiteral("2"), QStringLiteral("9600,N,8,1"));
-        QObject::connect(&serial, &SerialPort::commEvent, [this](int event) { channel.comReadMobile_OnComm(event); });
+        QObject::connect(&serial, &SerialPort::commEvent, [this](int event) { serialChannel.onComm(event); });
     }
     ~PortFixture() { serial.close(); }
 };

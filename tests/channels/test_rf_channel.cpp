@@ -1,7 +1,5 @@
-// The RF channel on a scripted port: which rule each site takes, framing per rule, the rules
+// The RF channel on a scripted port: what each site's rule makes of a read, framing per rule, the rules
 // that hand the read to site normalization, serial forwarding, the tail and the error path.
-#include "channels/rf_channel.h"
-#include "channels/rf_site_table.h"
 #include "channel_rig.h"
 #include "frame_bytes.h"
 #include "startup/write_log.h"
@@ -11,74 +9,18 @@
 namespace {
 
 struct Fixture : ChannelRig {
-    RfChannel channel{ctx, port, delivery, forwardPort};
-
-    explicit Fixture(const QString &site) : ChannelRig(site) { channel.GetNomalizeString = normalizerSpy(QStringLiteral("N:")); }
-    // One receive event for `bytes` arriving in one poll.
-    void read(const QByteArray &bytes)
-    {
-        port.arrive(bytes);
-        channel.comReadRF_OnComm(SerialPort::kReceive);
-    }
-    QString log() const { return u'\n' + logLines().join(u'\n') + u'\n'; }
+    explicit Fixture(const QString &site) : ChannelRig(site) { channel.normalizer = normalizerSpy(QStringLiteral("N:")); }
     // The normalization calls as type:input:raw, one per line.
-    QString calls() const
-    {
-        QStringList out;
-        for (const NormalizeCall &c : normalizeCalls)
-            out << c.type + u':' + c.input + u':' + c.raw;
-        return out.join(u'\n');
-    }
+    QString calls() const { return ChannelRig::calls(true); }
 };
 
 const QByteArray kPlain = frameBytes("<STX>12345678<CR><ETX>");
-
-QString rowName(const QString &site)
-{
-    return QString::fromUtf8(siteRow(rfSiteRows(), site)->name);
-}
 
 } // namespace
 
 class TestRfChannel : public QObject {
     Q_OBJECT
 private slots:
-    // Which row serves a site, the renamed sites included.
-    void siteTable_data()
-    {
-        QTest::addColumn<QString>("site");
-        QTest::addColumn<QString>("row");
-        const QList<std::pair<const char *, const char *>> rows{
-            {"zu대학", "zu"},    {"zuvo", "generic"}, {"03", "03"},        {"미니도서관", "미니"},
-            {"0D", "0D"},        {"성남", "성남"},    {"vu대학", "vu"},    {"vu", "vu"},
-            {"vuvu", "generic"}, {"zo", "zo"},        {"전주", "전주"},    {"원광대", "원광"},
-            {"한세", "한세"},    {"서울대", "서울"},  {"dizi", "서울"},    {"zera", "서울"},
-            {"zare", "서울"},    {"KD", "KD"},        {"광운", "광운"},    {"을지", "generic"},
-            {"dida", "generic"}, {"vevo", "generic"}, {"viru", "generic"}, {"vodo", "generic"},
-            {"ZU", "generic"},   {"", "generic"},
-        };
-        for (const auto &[site, row] : rows)
-            QTest::newRow(site) << QString::fromUtf8(site) << QString::fromUtf8(row);
-    }
-    void siteTable()
-    {
-        QFETCH(QString, site);
-        QFETCH(QString, row);
-        QCOMPARE(rowName(site), row);
-    }
-
-    void noRowIsHidden() { QCOMPARE(hiddenSiteRows(rfSiteRows()), std::vector<int>{}); }
-
-    void variants()
-    {
-        const RfRow &vu = *siteRow(rfSiteRows(), QStringLiteral("vu대학"));
-        QVERIFY(vu.ruleFor(QStringLiteral("vu대학")) != nullptr);
-        QVERIFY(vu.ruleFor(QStringLiteral("vu")) == nullptr);
-        const RfRow &seoul = *siteRow(rfSiteRows(), QStringLiteral("zare"));
-        QVERIFY(seoul.ruleFor(QStringLiteral("zare")) == &zareRule);
-        QVERIFY(seoul.ruleFor(QStringLiteral("zera")) != &zareRule);
-    }
-
     // What a read delivers at each site and what the site normalization is handed.
     void dispatch_data()
     {
@@ -175,7 +117,7 @@ private slots:
         f.ctx.LogMode = LogFlag::Trace;
         f.port.arrive(kPlain);
         for (int event : {1, 3, 4, 5, 6, 1001, 1004, 1006, 1008, 1009, 1010, 1011})
-            f.channel.comReadRF_OnComm(event);
+            f.channel.onComm(event);
         QCOMPARE(f.port.polls, 0);
         QVERIFY(f.shown.isEmpty());
         QCOMPARE(f.logLines(), QStringList());
@@ -217,7 +159,7 @@ private slots:
         Fixture generic(QStringLiteral("vodo"));
         generic.port.arrive(frameBytes("1|777<CR>1|88"));
         generic.port.arrive(frameBytes("8<CR>"), 3);
-        generic.channel.comReadRF_OnComm(SerialPort::kReceive);
+        generic.channel.onComm(SerialPort::kReceive);
         QCOMPARE(generic.typed(), QStringLiteral("1|777\r1|888\r"));
     }
 
@@ -250,7 +192,7 @@ private slots:
     {
         Fixture f(QStringLiteral("광운"));
         f.ctx.LogMode = LogFlag::File;
-        f.channel.GetNomalizeString = nullptr;
+        f.channel.normalizer = nullptr;
         f.read(kPlain);
         QVERIFY(f.shown.isEmpty());
         QVERIFY(f.logLines().last().startsWith(QStringLiteral("comReadRF_OnComm: ")));

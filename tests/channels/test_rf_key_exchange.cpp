@@ -1,12 +1,10 @@
 // The key dialogue with the RF reader at vu대학: return frames delivered, read frames answered
 // with the card's key in an 18-byte command frame, other frames refused; and the reader key
 // routine from a site's library or the built-in reference.
-#include "channels/rf_channel.h"
-#include "channels/rf_key_exchange.h"
-#include "channels/rf_reader_key.h"
 #include "channel_rig.h"
 #include "core/runtime_error.h"
 #include "frame_bytes.h"
+#include "sites/vu.h"
 #include "startup/write_log.h"
 
 #include <QTest>
@@ -14,14 +12,7 @@
 namespace {
 
 struct Fixture : ChannelRig {
-    RfChannel channel{ctx, port, delivery, forwardPort};
-
     explicit Fixture(const QString &site = QStringLiteral("vu대학교")) : ChannelRig(site) { ctx.LogMode = LogFlag::File; }
-    void read(const QByteArray &bytes)
-    {
-        port.arrive(bytes);
-        channel.comReadRF_OnComm(SerialPort::kReceive);
-    }
 };
 
 const QByteArray kReadFrame = frameBytes("<STX>\\xA0xA1B2C3D4<CR>tail<ETX>");
@@ -110,7 +101,7 @@ private slots:
         Fixture f;
         f.ctx.LogMode = LogFlag::Trace;
         QByteArrayList cards;
-        f.channel.GetMifareKey = [&cards](const QByteArray &card) {
+        f.channel.mifareKey = [&cards](const QByteArray &card) {
             cards << card;
             return QByteArray("ABCDEFGHIJKL");
         };

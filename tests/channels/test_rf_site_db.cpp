@@ -1,9 +1,8 @@
 // The RF sites that resolve a card or USIM through the site database, on SQLite through its
 // ODBC driver: what each frame delivers, the beeps, and the lines.
-#include "channels/rf_channel.h"
-#include "channels/rf_site_db.h"
 #include "channel_rig.h"
 #include "frame_bytes.h"
+#include "sites/hanse.h"
 #include "sqlite_file.h"
 #include "startup/write_log.h"
 
@@ -26,17 +25,10 @@ const QStringList kTables{
 };
 
 struct Fixture : ChannelRig {
-    RfChannel channel{ctx, port, delivery, forwardPort};
-
     Fixture(const QString &site, const SqliteFile &db) : ChannelRig(site)
     {
         ctx.settings.DSN1 = db.connection();
         ctx.LogMode = LogFlag::Trace;
-    }
-    void read(const QByteArray &bytes)
-    {
-        port.arrive(bytes);
-        channel.comReadRF_OnComm(SerialPort::kReceive);
     }
 };
 

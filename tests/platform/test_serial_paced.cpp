@@ -2,7 +2,7 @@
 // reader sends: one byte a millisecond. A healthy port is never taken for a lost one, so
 // every read arrives; and a port nobody reads, or one fed garbage, buffers a bounded amount.
 #include "channel_rig.h"
-#include "channels/barcode_channel.h"
+#include "channels/reader_channel.h"
 #include "platform/copy_data_socket.h"
 #include "platform/serial_port_control.h"
 #include "pty_reader.h"
@@ -24,7 +24,7 @@ struct PacedFixture : ChannelRig {
     QTemporaryDir devices;
     PtyReader reader{devices.path(), 3};
     SerialPortControl serial{QStringLiteral("comReadBarcode")};
-    BarcodeChannel channel{ctx, serial, delivery};
+    ReaderChannel serialChannel{ctx, ResultBox::Barcode, serial, delivery};
     QStringList portLog;
 
     PacedFixture() : ChannelRig(QStringLiteral("zu"))
@@ -32,7 +32,7 @@ struct PacedFixture : ChannelRig {
         serial.setDeviceDir(devices.path());
         serial.setLogger([this](const QString &line) { portLog << line; });
         serial.open(QStringLiteral("3"), QStringLiteral("9600,N,8,1"));
-        QObject::connect(&serial, &SerialPort::commEvent, [this](int event) { channel.comReadBarcode_OnComm(event); });
+        QObject::connect(&serial, &SerialPort::commEvent, [this](int event) { serialChannel.onComm(event); });
     }
     ~PacedFixture() { serial.close(); }
 };
@@ -85,8 +85,8 @@ private slots:
         SerialPortControl serial(QStringLiteral("comReadBarcode"));
         serial.setDeviceDir(devices.path());
         serial.open(QStringLiteral("3"), QStringLiteral("9600,N,8,1"));
-        BarcodeChannel channel(home.ctx, serial, delivery);
-        QObject::connect(&serial, &SerialPort::commEvent, [&channel](int event) { channel.comReadBarcode_OnComm(event); });
+        ReaderChannel channel(home.ctx, ResultBox::Barcode, serial, delivery);
+        QObject::connect(&serial, &SerialPort::commEvent, [&channel](int event) { channel.onComm(event); });
 
         reader.send("\x02" "1|A\x03");
         QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 20000);

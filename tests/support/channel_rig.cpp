@@ -4,7 +4,7 @@
 #include "startup/write_log.h"
 
 
-ChannelRig::ChannelRig(const QString &site)
+ChannelRig::ChannelRig(const QString &site, ResultBox reader) : channel(ctx, reader, port, delivery, &forwardPort)
 {
     ctx.settings.LIB_NAME = site;
     delivery.showResult = [this](ResultBox, const QString &text) { shown << text; };
@@ -22,4 +22,18 @@ std::function<QString(QString &, InputType, QString &)> ChannelRig::normalizerSp
 QStringList ChannelRig::logLines() const
 {
     return logMessages(ctx);
+}
+
+void ChannelRig::read(const QByteArray &bytes)
+{
+    port.arrive(bytes);
+    channel.onComm(SerialPort::kReceive);
+}
+
+QString ChannelRig::calls(bool withRaw) const
+{
+    QStringList out;
+    for (const NormalizeCall &c : normalizeCalls)
+        out << c.type + u':' + c.input + (withRaw ? u':' + c.raw : QString());
+    return out.join(u'\n');
 }

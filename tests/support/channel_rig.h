@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/delivery.h"
+#include "channels/reader_channel.h"
 #include "core/input_type.h"
 #include "recording_copy_data.h"
 #include "recording_keystrokes.h"
@@ -13,9 +14,10 @@
 // fixed clock), the reader's scripted port (what the channel writes back lands in
 // port.written), the mobile reader's port as the target of serial forwarding, delivery with
 // recording keystrokes, copy-data and beep, the result boxes shown, the calls of the site
-// normalization, and the log lines of the run.
+// normalization, and the log lines of the run; and the channel of `reader` on that port, its
+// normalization the real one until a test sets the spy.
 struct ChannelRig {
-    explicit ChannelRig(const QString &site);
+    explicit ChannelRig(const QString &site, ResultBox reader = ResultBox::RF);
 
     struct NormalizeCall {
         QString input, type, raw;
@@ -39,4 +41,12 @@ struct ChannelRig {
     QStringList shown;
     int beeps = 0;
     QList<NormalizeCall> normalizeCalls;
+    ReaderChannel channel;
+
+    // One receive event for `bytes` arriving in one poll.
+    void read(const QByteArray &bytes);
+    // The log, each line between line feeds.
+    QString log() const { return u'\n' + logLines().join(u'\n') + u'\n'; }
+    // The normalization calls as type:input (with `withRaw`, type:input:raw), one per line.
+    QString calls(bool withRaw = false) const;
 };

@@ -3,10 +3,8 @@
 #include "chunk_port.h"
 #include "event_lines.h"
 
-#include "channels/barcode_channel.h"
+#include "channels/reader_channel.h"
 #include "channels/delivery.h"
-#include "channels/mobile_channel.h"
-#include "channels/rf_channel.h"
 #include "core/byte_text.h"
 #include "startup/context.h"
 
@@ -37,13 +35,6 @@ struct ReadWorld {
     Delivery delivery;
 };
 
-template <typename Channel>
-void receive(Channel &channel, ReadWorld &world, bool normalizerSpy, void (Channel::*onComm)(int))
-{
-    if (normalizerSpy)
-        channel.GetNomalizeString = world.spy();
-    (channel.*onComm)(SerialPort::kReceive);
-}
 
 } // namespace
 
@@ -55,15 +46,12 @@ QStringList channelNames()
 void decodeRead(Context &ctx, const QString &channel, const QList<QByteArray> &chunks, bool normalizerSpy)
 {
     ReadWorld world(ctx, chunks);
-    if (channel == u"barcode") {
-        BarcodeChannel c(ctx, world.port, world.delivery);
-        receive(c, world, normalizerSpy, &BarcodeChannel::comReadBarcode_OnComm);
-    } else if (channel == u"mobile") {
-        MobileChannel c(ctx, world.port, world.delivery);
-        receive(c, world, normalizerSpy, &MobileChannel::comReadMobile_OnComm);
-    } else {
-        RfChannel c(ctx, world.port, world.delivery, world.forwardPort);
-        receive(c, world, normalizerSpy, &RfChannel::comReadRF_OnComm);
-    }
+    const ResultBox reader = channel == u"barcode" ? ResultBox::Barcode
+                             : channel == u"mobile"  ? ResultBox::Mobile
+                                                     : ResultBox::RF;
+    ReaderChannel c(ctx, reader, world.port, world.delivery, &world.forwardPort);
+    if (normalizerSpy)
+        c.normalizer = world.spy();
+    c.onComm(SerialPort::kReceive);
     world.events.flushTyped();
 }

@@ -1,0 +1,28 @@
+// 03: the RF reader sends the card number between STX and ETX, padded with NUL.
+#include "core/control_chars.h"
+#include "core/text_ops.h"
+#include "sites/site_lines.h"
+#include "sites/site_rules.h"
+
+namespace site03 {
+
+namespace {
+
+void rfDescribe(const SiteRead &r) { logValue(r.ctx, "03 before buff=[", r.frame.text); }
+
+Decoded rfDecode(const DecodeInput &in)
+{
+    return {text::remove(in.read.text, {ctl::STX, ctl::ETX, ctl::NUL})};
+}
+
+Verdict rfIdentify(const SiteRead &r, const Decoded &d)
+{
+    logValue(r.ctx, "03 after buff=[", d.text);
+    return Verdict::id(d.text);
+}
+
+} // namespace
+
+const ReaderRule rf{rfDescribe, rfDecode, rfIdentify};
+
+} // namespace site03
