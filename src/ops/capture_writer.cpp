@@ -1,6 +1,6 @@
 #include "ops/capture_writer.h"
 
-#include "channels/capture_file.h"
+#include "ops/capture_file.h"
 #include "channels/read_record.h"
 #include "platform/private_dir.h"
 #include "startup/context.h"

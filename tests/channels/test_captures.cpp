@@ -3,7 +3,7 @@
 // its web service on loopback; what reaches the gate application, the normalization calls,
 // the web requests and the log lines compared with what the capture expects.
 #include "channel_rig.h"
-#include "channels/capture_file.h"
+#include "ops/capture_file.h"
 #include "core/byte_text.h"
 #include "db/sql_text.h"
 #include "http_server.h"

@@ -1,7 +1,7 @@
 // gatebridge-sim as installers and tests run it: the bytes it writes arrive on the port end of
 // its pseudo-terminal (or on a given device), in order and whole, from frames and captures;
 // the device goes away and comes back; what the port writes is read back.
-#include "channels/capture_file.h"
+#include "ops/capture_file.h"
 #include "sim_reader.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // What a site's IT staff use on a running gate PC: the capture of reader traffic replayed by
 // the decode tool, and `gatebridge --status` while reads flow; the real program on
 // pseudo-terminals.
-#include "channels/capture_file.h"
+#include "ops/capture_file.h"
 #include "e2e_gate.h"
 #include "sqlite_file.h"
 #include "tool_run.h"

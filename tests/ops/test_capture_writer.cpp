@@ -1,6 +1,6 @@
 // Captures the service records: the read block reads back through the capture parser, the
 // files rotate by count and stay private.
-#include "channels/capture_file.h"
+#include "ops/capture_file.h"
 #include "channels/read_record.h"
 #include "ops/capture_writer.h"
 #include "log_lines.h"

@@ -5,7 +5,7 @@
 #include "log_echo.h"
 #include "run_context.h"
 
-#include "channels/capture_file.h"
+#include "ops/capture_file.h"
 #include "db/odbc.h"
 #include "db/sql_text.h"
 #include "identify/mob_time_check.h"

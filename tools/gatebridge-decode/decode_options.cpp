@@ -2,7 +2,7 @@
 
 #include "decode_read.h"
 
-#include "channels/capture_file.h"
+#include "ops/capture_file.h"
 #include "core/text_ops.h"
 #include "identify/mob_time_check.h"
 

@@ -1,6 +1,6 @@
 #include "sim_session.h"
 
-#include "channels/capture_file.h"
+#include "ops/capture_file.h"
 
 #include <QThread>
 #include <algorithm>

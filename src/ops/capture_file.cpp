@@ -1,4 +1,4 @@
-#include "channels/capture_file.h"
+#include "ops/capture_file.h"
 
 #include "core/text_ops.h"
 
