@@ -70,7 +70,7 @@ int main(int argc, char *argv[])
     delivery.showResult = [&window](ResultBox box, const QString &text) { window.setResult(box, text); };
     delivery.windowHandle = window.winId();
     delivery.beep = [] { QApplication::beep(); };
-    window.typeText = [&delivery](const QString &text) { delivery.TypeText(text); };
+    window.typeText = [&delivery](const QString &text) { delivery.typeText(text); };
     instance.onActivate = [&window] { window.mnuSHOW_Click(); };
     window.onLabel2Click = [&ctx] { normalizationTestCall(ctx); };
     const Operations operations(ctx, window, delivery, instance);

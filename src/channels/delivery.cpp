@@ -104,7 +104,7 @@ void Delivery::noteEvent(const QString &event)
         read->events.append(event);
 }
 
-void Delivery::DeliverResult(const QString &result, ResultBox box)
+void Delivery::deliver(const QString &result, ResultBox box)
 {
     if (result.isEmpty())
         return;
@@ -122,11 +122,11 @@ void Delivery::DeliverResult(const QString &result, ResultBox box)
     if (showResult)
         showResult(box, result);
     if (m_ctx.settings.S_LOCKER_YN == QLatin1String("Y")) {
-        SendCopyData(result, [this, box, result, nowMs] { m_repeats.delivered(box, result, nowMs); });
+        sendCopyData(result, [this, box, result, nowMs] { m_repeats.delivered(box, result, nowMs); });
         return;
     } else {
         noteEvent(QStringLiteral("typed: ") + result);
-        TypeText(result + u'\r');
+        typeText(result + u'\r');
         if (const QString failure = m_keyboard.sink.failure(); !failure.isEmpty()) {
             notDelivered(current(), {QStringLiteral("TypeText"), QStringLiteral("keystrokes")}, result, failure);
             return;
@@ -144,14 +144,14 @@ void Delivery::notDelivered(ReadRecord *read, const DeliveryPath &path, const QS
     WriteLog(m_ctx, path.routine + QStringLiteral(": not delivered [") + result + QStringLiteral("]: ") + reason);
 }
 
-void Delivery::Beep()
+void Delivery::ringBeep()
 {
     noteEvent(QStringLiteral("beep"));
     if (beep)
         beep();
 }
 
-void Delivery::SendCopyData(const QString &result, std::function<void()> onHandled)
+void Delivery::sendCopyData(const QString &result, std::function<void()> onHandled)
 {
     const CopyDataFields fields = CopyDataFields::of(result);
     if (traceOn(m_ctx))
@@ -245,7 +245,7 @@ void Delivery::noteCopyDataOutage(CopyDataResult result)
     }
 }
 
-void Delivery::TypeText(const QString &text)
+void Delivery::typeText(const QString &text)
 {
     ::TypeText(m_keyboard, text);
 }

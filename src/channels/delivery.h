@@ -51,17 +51,17 @@ public:
     // ("output") or serial forwarding to another ("forward").
     void notePortOutput(ResultBox port, const QByteArray &bytes);
 
-    // Nothing for an empty result or a suppressed repeat. Throws what SendCopyData throws; the channel's handler
+    // Nothing for an empty result or a suppressed repeat. Throws what sendCopyData throws; the channel's handler
     // catches it.
-    void DeliverResult(const QString &result, ResultBox box);
+    void deliver(const QString &result, ResultBox box);
     // Posts the record; the answer may come later (the program's sink sends on a thread of
     // its own), and `onHandled` runs once the receiver has handled it. A record the receiver
     // did not take is logged with its reason; a receiver that is missing, not answering or
     // not this user's also gets one line when that starts and one when records are handled
     // again. A read waiting for answers is handed to `onRead` when they are all in.
-    void SendCopyData(const QString &result, std::function<void()> onHandled = {});
-    void TypeText(const QString &text);
-    void Beep();
+    void sendCopyData(const QString &result, std::function<void()> onHandled = {});
+    void typeText(const QString &text);
+    void ringBeep();
 
 private:
     struct OpenRead {

@@ -71,12 +71,12 @@ void ReaderChannel::handleRead()
     const Decoded decoded = route.rule->decode({read, m_ctx.settings, m_ctx.codec});
     const Verdict verdict = route.rule->identify(siteRead, decoded);
     if (verdict.kind != Verdict::Kind::Nothing)
-        m_delivery.DeliverResult(verdict.text, m_reader);
+        m_delivery.deliver(verdict.text, m_reader);
 }
 
 void ReaderChannel::beep()
 {
-    m_delivery.Beep();
+    m_delivery.ringBeep();
 }
 
 void ReaderChannel::answerReader(const QByteArray &bytes)

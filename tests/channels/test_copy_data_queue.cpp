@@ -114,7 +114,7 @@ private slots:
         QList<ReadRecord> reads;
         delivery.onRead = [&reads](const ReadRecord &read) { reads << read; };
         delivery.beginRead(ResultBox::RF, ReadBuffer{});
-        delivery.DeliverResult(QStringLiteral("1|20231234"), ResultBox::RF);
+        delivery.deliver(QStringLiteral("1|20231234"), ResultBox::RF);
         delivery.endRead(ResultBox::RF, {});
         QVERIFY(reads.isEmpty());
         receiver.release.release(1);

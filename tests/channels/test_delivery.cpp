@@ -58,7 +58,7 @@ struct RepeatFixture {
         frame.bytes = text.toLatin1();
         frame.chunks = {{0, frame.bytes}};
         delivery->beginRead(box, frame);
-        delivery->DeliverResult(text, box);
+        delivery->deliver(text, box);
         delivery->endRead(box, {});
     }
 };
@@ -100,7 +100,7 @@ private slots:
         Fixture f;
         f.home.ctx.settings.S_LOCKER_YN = QStringLiteral("Y");
         f.home.ctx.LogMode = 9;
-        f.delivery.DeliverResult(QStringLiteral("1|20231234"), ResultBox::Barcode);
+        f.delivery.deliver(QStringLiteral("1|20231234"), ResultBox::Barcode);
         QCOMPARE(f.shown.size(), 1);
         QCOMPARE(f.shown.at(0).first, ResultBox::Barcode);
         QCOMPARE(f.shown.at(0).second, QStringLiteral("1|20231234"));
@@ -116,7 +116,7 @@ private slots:
         Fixture f;
         f.home.ctx.settings.S_LOCKER_YN = QStringLiteral("Y");
         try {
-            f.delivery.DeliverResult(QStringLiteral("20231234"), ResultBox::RF);
+            f.delivery.deliver(QStringLiteral("20231234"), ResultBox::RF);
             QFAIL("delivered without a separator");
         } catch (const RuntimeError &e) {
             QCOMPARE(e.code(), 9);
@@ -134,8 +134,8 @@ private slots:
         f.home.ctx.LogMode = 1;
         const auto deliverTwice = [&f](CopyDataResult answer) {
             f.copyData.answer = answer;
-            f.delivery.DeliverResult(QStringLiteral("1|20231234"), ResultBox::Barcode);
-            f.delivery.DeliverResult(QStringLiteral("1|20231235"), ResultBox::Barcode);
+            f.delivery.deliver(QStringLiteral("1|20231234"), ResultBox::Barcode);
+            f.delivery.deliver(QStringLiteral("1|20231235"), ResultBox::Barcode);
         };
         deliverTwice(CopyDataResult::Handled);
         deliverTwice(CopyDataResult::NoReceiver);
@@ -167,7 +167,7 @@ private slots:
         Fixture f;
         f.home.ctx.LogMode = 1;
         f.keys.failing = QStringLiteral("no X display with XTest [:9]");
-        f.delivery.DeliverResult(QStringLiteral("20231234"), ResultBox::RF);
+        f.delivery.deliver(QStringLiteral("20231234"), ResultBox::RF);
         QCOMPARE(f.log().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
                  QStringList{"[20261205:180127] : TypeText: not delivered [20231234]: no X display with XTest [:9]"});
     }
@@ -176,7 +176,7 @@ private slots:
     {
         Fixture f;
         f.home.ctx.settings.S_LOCKER_YN = QStringLiteral("y"); // only "Y" selects copy-data
-        f.delivery.DeliverResult(QStringLiteral("a1B"), ResultBox::Mobile);
+        f.delivery.deliver(QStringLiteral("a1B"), ResultBox::Mobile);
         QCOMPARE(f.keys.typed(), QStringLiteral("a1B\r"));
         QCOMPARE(f.shown.at(0).first, ResultBox::Mobile);
         QVERIFY(f.copyData.sent.isEmpty());
@@ -185,7 +185,7 @@ private slots:
     void emptyResultIsNeitherShownNorDelivered()
     {
         Fixture f;
-        f.delivery.DeliverResult(QString(), ResultBox::RF);
+        f.delivery.deliver(QString(), ResultBox::RF);
         QVERIFY(f.shown.isEmpty());
         QVERIFY(f.keys.events.isEmpty());
     }
@@ -270,10 +270,10 @@ private slots:
         barcode.chunks = {{0, "B"}};
         f.delivery->beginRead(ResultBox::RF, rf);
         f.delivery->beginRead(ResultBox::Barcode, barcode);
-        f.delivery->DeliverResult(QStringLiteral("B"), ResultBox::Barcode);
+        f.delivery->deliver(QStringLiteral("B"), ResultBox::Barcode);
         f.delivery->endRead(ResultBox::Barcode, {});
         f.delivery->endRead(ResultBox::Mobile, QStringLiteral("not framed"));
-        f.delivery->Beep();
+        f.delivery->ringBeep();
         f.delivery->endRead(ResultBox::RF, QStringLiteral("Server Timeout 30 sec."));
         QCOMPARE(f.reads.size(), 2);
         QCOMPARE(f.reads.at(0).box, ResultBox::Barcode);

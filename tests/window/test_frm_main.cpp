@@ -297,7 +297,7 @@ private slots:
         Delivery delivery(f.home.ctx, {keys, systemKeyLayout()}, *copyData);
         delivery.showResult = [&w](ResultBox box, const QString &t) { w.setResult(box, t); };
         connect(&w.comReadBarcode, &SerialPort::commEvent, this, [&] {
-            delivery.DeliverResult(QStringLiteral("1|") + QString::fromLatin1(w.comReadBarcode.input()), ResultBox::Barcode);
+            delivery.deliver(QStringLiteral("1|") + QString::fromLatin1(w.comReadBarcode.input()), ResultBox::Barcode);
         });
         w.Form_Load();
 
