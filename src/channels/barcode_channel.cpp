@@ -82,7 +82,6 @@ BarcodeChannel::BarcodeChannel(Context &ctx, SerialPort &port, Delivery &deliver
 
 void BarcodeChannel::comReadBarcode_OnComm(int commEvent)
 {
-    m_ctx.MobileCheckMsg.clear();
     if (commEvent != SerialPort::kReceive)
         return;
     do {

@@ -2,12 +2,12 @@
 
 #include "channels/control_chars.h"
 #include "channels/delivery.h"
-#include "channels/mobile_qr_table.h"
-#include "channels/mobile_stamped_id.h"
-#include "channels/mobile_web_check.h"
 #include "channels/read_limits.h"
 #include "core/site_match.h"
 #include "core/text_ops.h"
+#include "identify/mobile_qr_table.h"
+#include "identify/mobile_stamped_id.h"
+#include "identify/mobile_web_check.h"
 #include "platform/serial_port.h"
 #include "startup/error_shell.h"
 #include "startup/write_log.h"
@@ -152,7 +152,6 @@ MobileChannel::MobileChannel(Context &ctx, SerialPort &port, Delivery &delivery)
 
 void MobileChannel::comReadMobile_OnComm(int commEvent)
 {
-    m_ctx.MobileCheckMsg.clear();
     if (commEvent != SerialPort::kReceive)
         return;
     trace(m_ctx, QStringLiteral("comReadMobile: Event Start !!"));

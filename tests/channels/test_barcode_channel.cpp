@@ -206,11 +206,9 @@ private slots:
     void onlyTheReceiveEventReads()
     {
         Fixture f(QStringLiteral("zu"));
-        f.home.ctx.MobileCheckMsg = QStringLiteral("old");
         f.port.arrive(kFrame);
         for (int event : {1, 3, 7, 1008})
             f.channel.comReadBarcode_OnComm(event);
-        QCOMPARE(f.home.ctx.MobileCheckMsg, QString());
         QCOMPARE(f.port.polls, 0);
         QVERIFY(f.shown.isEmpty());
     }

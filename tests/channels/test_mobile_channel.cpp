@@ -92,17 +92,12 @@ private slots:
         MobileFixture f(QStringLiteral("zu"));
         f.ctx.LogMode = LogFlag::Trace;
         f.port.arrive(frameBytes("<STX>1<ETX>"));
-        for (int event : {1, 3, 7, 1008}) {
-            f.ctx.MobileCheckMsg = QStringLiteral("old");
+        for (int event : {1, 3, 7, 1008})
             f.channel.comReadMobile_OnComm(event);
-            QCOMPARE(f.ctx.MobileCheckMsg, QString());
-        }
         QCOMPARE(f.port.polls, 0);
         QVERIFY(f.shown.isEmpty());
         QVERIFY(!f.log().contains(QStringLiteral("Event Start")));
-        f.ctx.MobileCheckMsg = QStringLiteral("old");
         f.channel.comReadMobile_OnComm(SerialPort::kReceive);
-        QCOMPARE(f.ctx.MobileCheckMsg, QString());
         QCOMPARE(f.shown.size(), 1);
     }
 

@@ -1,12 +1,14 @@
-#include "channels/mobile_qr_table.h"
+#include "identify/mobile_qr_table.h"
 
-#include "channels/control_chars.h"
 #include "core/text_ops.h"
 #include "db/run_sql_dsn.h"
+#include "identify/time_check.h"
 #include "startup/context.h"
 #include "startup/write_log.h"
 
 namespace {
+
+const QChar kStx = u'\x02', kEtx = u'\x03', kLf = u'\x0a', kCr = u'\x0d';
 
 const QString kTimeOver = QStringLiteral("TIME OVER");
 const QString kInvalidQr = QStringLiteral("INVALID QR");
@@ -16,25 +18,25 @@ const QString kFailPrefix = QStringLiteral("comReadMobile_OnComm: ");
 // cut: the position 0 - 1 is refused as an invalid argument, which ends the read.
 QString beforeFirstEtx(const QString &buffer)
 {
-    return text::left(buffer, text::find(buffer, ctl::ETX) - 1);
+    return text::left(buffer, text::find(buffer, kEtx) - 1);
 }
 
 // A card or barcode read at a QR site: doubled ETX made single, STX gone, cut at the ETX.
 QString cleanedCardRead(QString buffer)
 {
-    buffer.replace(QString(2, ctl::ETX), QString(ctl::ETX));
-    return beforeFirstEtx(text::remove(buffer, QString(ctl::STX)));
+    buffer.replace(QString(2, kEtx), QString(kEtx));
+    return beforeFirstEtx(text::remove(buffer, QString(kStx)));
 }
 
-// The stamp a marked code is valid until: characters 19 to 32.
-QString validUntil(const QString &code)
+// Whether the moment a marked code is valid until, characters 19 to 32, has passed.
+bool expired(const Context &ctx, const QString &code)
 {
-    return text::substring(code, 19, 14);
+    return !stampInWindow(text::substring(code, 19, 14), ctx.clock->now(), 0, Window::PastOnly);
 }
 
 QString userOrRejection(Context &ctx, const QString &code, const QString &failLine, const QString &rejection)
 {
-    if (const std::optional<QString> user = qrTableUser(ctx, code))
+    if (const std::optional<QString> user = qrTableUser(ctx, ctx.settings.DSN1, code))
         return *user;
     WriteLog(ctx, failLine + code + u']');
     return rejection;
@@ -52,39 +54,33 @@ void step(Context &ctx, int number)
 
 } // namespace
 
-std::optional<QString> qrTableUser(Context &ctx, const QString &code)
+std::optional<QString> qrTableUser(Context &ctx, const QString &connection, const QString &code, QrTable table)
 {
-    static const QString kSql = QStringLiteral("SELECT PID FROM IDCARD_QR WHERE QR_CODE = '#QRCODE#'");
-    const SqlRows rows = RUN_SQL_DSN(ctx, ctx.settings.DSN1, SqlQuery{kSql, QStringLiteral("#QRCODE#"), code}, -1);
+    const QString sql = table == QrTable::UserView
+        ? QStringLiteral("SELECT BARCODE_NO FROM VW_USERINFO_ETC2 WHERE QR_CODE = '#QRCODE#'")
+        : QStringLiteral("SELECT PID FROM IDCARD_QR WHERE QR_CODE = '#QRCODE#'");
+    const SqlRows rows = RUN_SQL_DSN(ctx, connection, SqlQuery{sql, QStringLiteral("#QRCODE#"), code}, -1);
     if (rows.isEmpty())
         return std::nullopt;
     return text::trim(rows.text(0, 0));
-}
-
-QString stampAt(const Context &ctx, qint64 seconds)
-{
-    return ctx.clock->now().addSecs(seconds).toString(QStringLiteral("yyyyMMddHHmmss"));
 }
 
 QString qrInTimeWindow(Context &ctx, const QString &buffer)
 {
     QString code = cleanedCardRead(buffer);
     code = text::left(code, code.size() - 1); // the reader's check character; none left is an error
-    if (!code.startsWith(u'F')) {
-        const QString stamp = text::right(code, 14);
-        if (stampAt(ctx, -180) > stamp || stamp > stampAt(ctx, 180))
-            return kTimeOver;
-    }
+    if (!code.startsWith(u'F') && !stampInWindow(text::right(code, 14), ctx.clock->now(), 180, Window::BothSides))
+        return kTimeOver;
     return userOrRejection(ctx, code, kFailPrefix + QStringLiteral("덕성여대 QR값으로 ID 획득실패 ["),
                            QStringLiteral("INVALID ID"));
 }
 
 QString qrValidUntil(Context &ctx, const QString &buffer, const QrMarker &site)
 {
-    if (text::left(buffer, 4) != ctl::STX + QString::fromUtf8(site.marker))
+    if (text::left(buffer, 4) != kStx + QString::fromUtf8(site.marker))
         return cleanedCardRead(buffer);
     const QString code = beforeFirstEtx(buffer.mid(1));
-    if (validUntil(code) < stampAt(ctx, 0))
+    if (expired(ctx, code))
         return kTimeOver;
     return userOrRejection(ctx, code, notInTableLine(site), kInvalidQr);
 }
@@ -92,17 +88,17 @@ QString qrValidUntil(Context &ctx, const QString &buffer, const QrMarker &site)
 QString qrValidUntilTraced(Context &ctx, QString buffer, const QrMarker &site)
 {
     step(ctx, 1);
-    buffer = text::remove(buffer, {ctl::STX, ctl::ETX, ctl::CR, ctl::LF});
+    buffer = text::remove(buffer, {kStx, kEtx, kCr, kLf});
     if (buffer.startsWith(QString::fromUtf8(site.marker))) {
         step(ctx, 2);
         step(ctx, 3);
-        if (validUntil(buffer) < stampAt(ctx, 0)) {
+        if (expired(ctx, buffer)) {
             step(ctx, 5);
             buffer = kTimeOver;
         } else {
             for (int n : {6, 7, 8, 9})
                 step(ctx, n);
-            const std::optional<QString> user = qrTableUser(ctx, buffer);
+            const std::optional<QString> user = qrTableUser(ctx, ctx.settings.DSN1, buffer);
             step(ctx, 10);
             step(ctx, user ? 12 : 11);
             if (!user)
@@ -111,7 +107,7 @@ QString qrValidUntilTraced(Context &ctx, QString buffer, const QrMarker &site)
         }
     } else {
         step(ctx, 14);
-        buffer = text::remove(buffer, QString(ctl::STX));
+        buffer = text::remove(buffer, QString(kStx));
         step(ctx, 15);
     }
     step(ctx, 17);

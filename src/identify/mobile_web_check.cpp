@@ -1,6 +1,5 @@
-#include "channels/mobile_web_check.h"
+#include "identify/mobile_web_check.h"
 
-#include "channels/control_chars.h"
 #include "core/runtime_error.h"
 #include "core/text_ops.h"
 #include "startup/write_log.h"
@@ -8,11 +7,13 @@
 
 namespace {
 
+const QChar kNul = u'\x00', kStx = u'\x02', kEtx = u'\x03', kLf = u'\x0a';
+
 // What a refused read delivers: its fields 1, 2 and 3 when it has more than three lines,
 // else 1 and 2.
 QString fieldsOfRefusedRead(const QString &buffer)
 {
-    const QStringList lines = buffer.split(ctl::LF);
+    const QStringList lines = buffer.split(kLf);
     if (lines.size() < 3)
         throw RuntimeError::subscriptOutOfRange();
     return lines[1] + lines[2] + (lines.size() > 3 ? lines[3] : QString());
@@ -23,7 +24,7 @@ QString fieldsOfRefusedRead(const QString &buffer)
 QString mobileWebCheck(Context &ctx, QString buffer, const MobileWebSite &site)
 {
     // line feeds stay: they separate the card's fields
-    buffer = text::remove(buffer, {ctl::STX, ctl::ETX, ctl::NUL, QStringLiteral(" ")});
+    buffer = text::remove(buffer, {kStx, kEtx, kNul, QStringLiteral(" ")});
     if (site.traceBeforeCheck)
         trace(ctx, QStringLiteral("after buff=[") + buffer + u']');
     const QString baseUrl = text::remove(ctx.settings.URL1, QStringLiteral(" "));

@@ -1,12 +1,13 @@
-#include "channels/mobile_stamped_id.h"
+#include "identify/mobile_stamped_id.h"
 
-#include "channels/control_chars.h"
-#include "channels/mobile_qr_table.h"
 #include "core/runtime_error.h"
 #include "core/text_ops.h"
+#include "identify/time_check.h"
 #include "startup/context.h"
 
 namespace {
+
+const QChar kNul = u'\x00', kStx = u'\x02', kEtx = u'\x03';
 
 // The half-width of the window in seconds; a value that reads as no number ends the read.
 qint64 windowSeconds(const Settings &settings)
@@ -22,12 +23,10 @@ qint64 windowSeconds(const Settings &settings)
 
 QString stampedMobileId(Context &ctx, const QString &buffer)
 {
-    const QString read = text::remove(buffer, {ctl::STX, ctl::ETX, ctl::NUL, QStringLiteral(" ")});
+    const QString read = text::remove(buffer, {kStx, kEtx, kNul, QStringLiteral(" ")});
     if (read.size() <= 14)
         return read;
-    const QString stamp = read.left(14);
-    const qint64 seconds = windowSeconds(ctx.settings);
-    if (stampAt(ctx, -seconds) > stamp || stamp > stampAt(ctx, seconds))
-        return QStringLiteral("Mobile Time Exceed");
+    if (!stampInWindow(read.left(14), ctx.clock->now(), windowSeconds(ctx.settings), Window::BothSides))
+        return QString::fromLatin1(kTimeExceeded);
     return text::trim(read.mid(14));
 }
