@@ -32,7 +32,7 @@ QString idOrLockerOutcome(Normalization &n)
 TimeCheck timedQrToId(Normalization &n, StampPlace place)
 {
     n.input = text::trim(text::remove(n.input, kCr));
-    const TimeCheck check = MobTimeCheck(n.ctx, n.input, n.ctx.settings.MOBILE_CHECK, Window::BothSides, place);
+    const TimeCheck check = MobTimeCheck(n.ctx, n.input, n.ctx.settings.MOBILE_CHECK, StampWindow::BothSides, place);
     if (check.ok)
         n.input = GetMobileDbData(n.ctx, n.input, QrTable::IdCardQr, n.site);
     return check;
@@ -109,7 +109,7 @@ QString dida(Normalization &n)
     if (!n.is(InputType::MobileQr))
         return {};
     n.input = text::remove(n.input, kCr);
-    const TimeCheck check = MobTimeCheck(n.ctx, n.input, n.ctx.settings.MOBILE_CHECK, Window::BothSides,
+    const TimeCheck check = MobTimeCheck(n.ctx, n.input, n.ctx.settings.MOBILE_CHECK, StampWindow::BothSides,
                                          StampPlace::BeforeLastFive);
     if (!check.ok) {
         const QString r = text::substring(n.input, 4);

@@ -51,7 +51,7 @@ QString verdict(Context &ctx, const QrFields &qr, const SqlRows &card, const QSt
     trace(ctx, QStringLiteral("ZedoriMobileCheckByKtfDB: DecryptStr=[") + plain + QStringLiteral("], NowTime=[") + dbTime
                    + QStringLiteral("], Interval=[") + interval + u']');
     const QDateTime now = serverTime(dbTime);
-    if (!stampInWindow(qr.time, now, intervalSeconds(interval), Window::BothSides))
+    if (!stampInWindow(qr.time, now, intervalSeconds(interval), StampWindow::BothSides))
         return QStringLiteral("TIME EXCEED QR");
     if (text::number(card.text(1, 0)) != text::number(qr.issueNo))
         return QStringLiteral("INCORRECT ISSUED QR");

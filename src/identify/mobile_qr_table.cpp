@@ -31,7 +31,7 @@ QString cleanedCardRead(QString buffer)
 // Whether the moment a marked code is valid until, characters 19 to 32, has passed.
 bool expired(const Context &ctx, const QString &code)
 {
-    return !stampInWindow(text::substring(code, 19, 14), ctx.clock->now(), 0, Window::PastOnly);
+    return !stampInWindow(text::substring(code, 19, 14), ctx.clock->now(), 0, StampWindow::PastOnly);
 }
 
 QString userOrRejection(Context &ctx, const QString &code, const QString &failLine, const QString &rejection)
@@ -69,7 +69,8 @@ QString qrInTimeWindow(Context &ctx, const QString &buffer)
 {
     QString code = cleanedCardRead(buffer);
     code = text::left(code, code.size() - 1); // the reader's check character; none left is an error
-    if (!code.startsWith(u'F') && !stampInWindow(text::right(code, 14), ctx.clock->now(), 180, Window::BothSides))
+    const bool timeless = code.startsWith(u'F');
+    if (!timeless && !stampInWindow(text::right(code, 14), ctx.clock->now(), 180, StampWindow::BothSides))
         return kTimeOver;
     return userOrRejection(ctx, code, kFailPrefix + QStringLiteral("덕성여대 QR값으로 ID 획득실패 ["),
                            QStringLiteral("INVALID ID"));

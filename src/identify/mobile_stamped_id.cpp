@@ -26,7 +26,7 @@ QString stampedMobileId(Context &ctx, const QString &buffer)
     const QString read = text::remove(buffer, {kStx, kEtx, kNul, QStringLiteral(" ")});
     if (read.size() <= 14)
         return read;
-    if (!stampInWindow(read.left(14), ctx.clock->now(), windowSeconds(ctx.settings), Window::BothSides))
+    if (!stampInWindow(read.left(14), ctx.clock->now(), windowSeconds(ctx.settings), StampWindow::BothSides))
         return QString::fromLatin1(kTimeExceeded);
     return text::trim(read.mid(14));
 }

@@ -22,7 +22,7 @@ QString vodo(Normalization &n)
     n.input = text::remove(n.input, {kStx, kEtx});
     const QString id = text::trim(text::substring(n.input, 15, 12));
     const QString stamp = text::left(text::right(n.input, 15), 14);
-    const TimeCheck check = MobTimeCheck(n.ctx, stamp, n.ctx.settings.MOBILE_CHECK, Window::BothSides);
+    const TimeCheck check = MobTimeCheck(n.ctx, stamp, n.ctx.settings.MOBILE_CHECK, StampWindow::BothSides);
     if (check.ok)
         return id;
     trace(n.ctx, QStringLiteral("MobTimeCheck: timeStr=[") + stamp + QStringLiteral("], tmpId=[") + id + u']');
@@ -82,7 +82,7 @@ QString vaze(Normalization &n)
     if (!n.is(InputType::MobileQr))
         return n.input;
     const QString stamp = text::substring(n.input, 18, 14);
-    const TimeCheck check = MobTimeCheck(n.ctx, stamp, n.ctx.settings.MOBILE_CHECK, Window::PastOnly);
+    const TimeCheck check = MobTimeCheck(n.ctx, stamp, n.ctx.settings.MOBILE_CHECK, StampWindow::PastOnly);
     n.input = check.ok ? text::trim(text::substring(n.input, 37, 20)) : check.message;
     return n.input;
 }

@@ -8,7 +8,8 @@
 
 namespace {
 
-bool inWindow(Context &ctx, const QString &text, const QString &interval, Window window, StampPlace place)
+bool inWindow(Context &ctx, const QString &text, const QString &interval, StampWindow window,
+              StampPlace place)
 {
     QString s = text, t = text;
     if (place == StampPlace::BeforeLastFive) {
@@ -16,10 +17,10 @@ bool inWindow(Context &ctx, const QString &text, const QString &interval, Window
         t = text::right(s, 14);
     }
     const QDateTime now = ctx.clock->now();
-    trace(ctx, QStringLiteral("MobTimeCheck: InPutStr=[") + s + QStringLiteral("], NowTime=[") + stampOf(now)
-                   + QStringLiteral("], IntervalSec=[") + interval + u']');
+    trace(ctx, QStringLiteral("MobTimeCheck: InPutStr=[") + s + QStringLiteral("], NowTime=[") +
+                   stampOf(now) + QStringLiteral("], IntervalSec=[") + interval + u']');
     if (text::number(interval) <= 0)
-        return stampInWindow(t, now, 0, Window::PastOnly);
+        return stampInWindow(t, now, 0, StampWindow::PastOnly);
     return stampInWindow(t, now, intervalSeconds(interval), window);
 }
 
@@ -30,11 +31,11 @@ QString stampOf(const QDateTime &moment)
     return moment.toString(QLatin1String(kStampFormat));
 }
 
-bool stampInWindow(const QString &stamp, const QDateTime &now, qint64 seconds, Window window)
+bool stampInWindow(const QString &stamp, const QDateTime &now, qint64 seconds, StampWindow window)
 {
     if (stamp < stampOf(now.addSecs(-seconds)))
         return false;
-    return window == Window::PastOnly || stamp <= stampOf(now.addSecs(seconds));
+    return window == StampWindow::PastOnly || stamp <= stampOf(now.addSecs(seconds));
 }
 
 qint64 intervalSeconds(const QString &interval)
@@ -46,10 +47,12 @@ qint64 intervalSeconds(const QString &interval)
     return qRound64(seconds);
 }
 
-TimeCheck MobTimeCheck(Context &ctx, const QString &text, const QString &interval, Window window, StampPlace place)
+TimeCheck MobTimeCheck(Context &ctx, const QString &text, const QString &interval, StampWindow window,
+                       StampPlace place)
 {
     bool valid = false;
-    if (!runGuarded(ctx, QStringLiteral("MobTimeCheck"), [&] { valid = inWindow(ctx, text, interval, window, place); }))
+    if (!runGuarded(ctx, QStringLiteral("MobTimeCheck"),
+                    [&] { valid = inWindow(ctx, text, interval, window, place); }))
         return {};
     WriteLog(ctx, valid ? QStringLiteral("MobTimeCheck: true") : QStringLiteral("MobTimeCheck: false"));
     return {valid, valid ? QString() : QString::fromLatin1(kTimeExceeded)};

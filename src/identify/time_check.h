@@ -13,14 +13,14 @@ inline constexpr const char *kStampFormat = "yyyyMMddHHmmss";
 QString stampOf(const QDateTime &moment);
 
 // Which side of now a stamp may lie on.
-enum class Window {
+enum class StampWindow {
     BothSides, // at most the seconds before or after now
     PastOnly,  // at most the seconds before now; a stamp in the future passes
 };
 
 // Whether `stamp` lies in the window of `seconds` around `now`, compared as texts (a stamp
 // with letters compares by its characters). Every stamp window of the QR checks is this one.
-bool stampInWindow(const QString &stamp, const QDateTime &now, qint64 seconds, Window window);
+bool stampInWindow(const QString &stamp, const QDateTime &now, qint64 seconds, StampWindow window);
 
 // Where the stamp sits in the text a QR time check is given.
 enum class StampPlace {
@@ -42,7 +42,7 @@ inline constexpr const char *kTimeExceeded = "Mobile Time Exceed";
 // the PC's clock (ctx.clock), on the side `window` allows; an interval of 0 or less reads the
 // stamp as an expiry moment, valid until then. An error (too short a QR, an interval that is
 // not a plain number) logs its line.
-TimeCheck MobTimeCheck(Context &ctx, const QString &text, const QString &interval, Window window,
+TimeCheck MobTimeCheck(Context &ctx, const QString &text, const QString &interval, StampWindow window,
                        StampPlace place = StampPlace::Whole);
 
 // The seconds of an interval text for date arithmetic: a plain number, rounded; throws

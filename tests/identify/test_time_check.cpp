@@ -46,7 +46,8 @@ private slots:
         QFETCH(QString, stamp);
         QFETCH(bool, valid);
         NormalizeFixture f("zare");
-        const TimeCheck check = MobTimeCheck(f.ctx, stamp, interval, pastOnly ? Window::PastOnly : Window::BothSides, place);
+        const StampWindow window = pastOnly ? StampWindow::PastOnly : StampWindow::BothSides;
+        const TimeCheck check = MobTimeCheck(f.ctx, stamp, interval, window, place);
         QCOMPARE(check.ok, valid);
         QCOMPARE(check.message, valid ? QString() : QString("Mobile Time Exceed"));
         QCOMPARE(f.log(), QStringList(valid ? "MobTimeCheck: true" : "MobTimeCheck: false"));
@@ -68,7 +69,7 @@ private slots:
         QFETCH(QString, interval);
         QFETCH(QString, stamp);
         NormalizeFixture f("zare");
-        const TimeCheck check = MobTimeCheck(f.ctx, stamp, interval, Window::BothSides, place);
+        const TimeCheck check = MobTimeCheck(f.ctx, stamp, interval, StampWindow::BothSides, place);
         QVERIFY(!check.ok);
         QCOMPARE(check.message, QString());
         QTEST(f.log().join(u'\n'), "line");
@@ -78,7 +79,7 @@ private slots:
     {
         NormalizeFixture f("dida");
         f.ctx.LogMode = 9;
-        MobTimeCheck(f.ctx, "ABC20261205180120" "12345", "30", Window::BothSides, StampPlace::BeforeLastFive);
+        MobTimeCheck(f.ctx, "ABC20261205180120" "12345", "30", StampWindow::BothSides, StampPlace::BeforeLastFive);
         QCOMPARE(f.log().first(), QString("MobTimeCheck: InPutStr=[ABC20261205180120], NowTime=[20261205180127], IntervalSec=[30]"));
     }
 };
