@@ -49,7 +49,7 @@ void latency(TempHome &home, LocalHttpServer &server)
     timeRuns("bare GET", [&] { bareGet(server.base() + "/u?id=2019123456"); });
     timeRuns("GetWebUserIdo round trip", [&] {
         clsHAKSA_BT web(home.ctx);
-        web.GetWebUserIdo(server.base() + "/u?id=", QStringLiteral("2019123456"));
+        web.GetWebUserIdo({QStringLiteral("zu")}, server.base() + "/u?id=", QStringLiteral("2019123456"));
     });
 }
 

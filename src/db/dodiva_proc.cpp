@@ -1,6 +1,5 @@
 #include "db/dodiva_proc.h"
 
-#include "core/site_match.h"
 #include "core/text_ops.h"
 #include "startup/error_shell.h"
 #include "db/db_timeouts.h"
@@ -26,21 +25,14 @@ const QStringList &outputNames()
 
 const int kOutputSizes[] = {15, 15, 15, 15, 15, 15, 100, 100, 100};
 
-// The campus that runs the procedure without the schema prefix and under its own place code.
-const SiteMatch kComputingCentre{{}, {}, {"rariruv", "dizi교전산"}};
-// The campus whose database wakes with a plain "select 1".
-const SiteMatch kPlainProbe{{}, {}, {"dizi전산"}};
-
-bool isComputingCentre(const QString &libName) { return kComputingCentre.matches(libName); }
-
-QString procedureName(const QString &libName)
+QString procedureName(const CardCheckSite &site)
 {
-    return isComputingCentre(libName) ? QStringLiteral("USP_CARDCHECK") : QStringLiteral("DODIVA.USP_CARDCHECK");
+    return site.computingCentre ? QStringLiteral("USP_CARDCHECK") : QStringLiteral("DODIVA.USP_CARDCHECK");
 }
 
-QString probeSql(const QString &libName)
+QString probeSql(const CardCheckSite &site)
 {
-    return kPlainProbe.matches(libName) ? QStringLiteral("select 1") : QStringLiteral("select * from dual");
+    return site.plainProbe ? QStringLiteral("select 1") : QStringLiteral("select * from dual");
 }
 
 QString category(const QString &cardKind)
@@ -56,11 +48,11 @@ QString category(const QString &cardKind)
     return QStringLiteral("0");
 }
 
-std::vector<odbc::Parameter> parameters(const QString &libName, const UserRecord &r)
+std::vector<odbc::Parameter> parameters(const CardCheckSite &site, const UserRecord &r)
 {
     const QString kind = text::trim(r.CardKind);
-    const QString place = text::trim(libName).isEmpty() ? QStringLiteral("TEST") : text::left(libName, 5);
-    const QString placeCode = isComputingCentre(libName) ? QStringLiteral("전산원") : text::substring(libName, 6);
+    const QString place = text::trim(site.name).isEmpty() ? QStringLiteral("TEST") : text::left(site.name, 5);
+    const QString placeCode = site.computingCentre ? QStringLiteral("전산원") : text::substring(site.name, 6);
     std::vector<odbc::Parameter> p = {
         {QStringLiteral("IN_IDNo"), Direction::In, 15, text::trim(r.CardIdNo)},
         {QStringLiteral("IN_ISSUEDEGREE"), Direction::In, 2, text::trim(r.CardIssueDegree)},
@@ -79,21 +71,20 @@ std::vector<odbc::Parameter> parameters(const QString &libName, const UserRecord
 }
 
 // The probe only wakes the connection; whatever it answers or fails with does not matter.
-void probe(const odbc::Connection &db, const QString &libName)
+void probe(const odbc::Connection &db, const CardCheckSite &site)
 {
     try {
-        odbc::Statement(db).execute(probeSql(libName));
+        odbc::Statement(db).execute(probeSql(site));
     } catch (...) {
     }
 }
 
 // Runs the procedure and returns its nine outputs, trimmed, in declaration order.
-QStringList callCardCheck(Context &ctx, const odbc::Connection &db, const UserRecord &record)
+QStringList callCardCheck(Context &ctx, const odbc::Connection &db, const UserRecord &record, const CardCheckSite &site)
 {
-    const QString libName = ctx.settings.LIB_NAME;
     odbc::Statement command(db);
     trace(ctx, QStringLiteral("Dodiva_Proc Execute Start !"));
-    const auto outputs = command.call(procedureName(libName), parameters(libName, record));
+    const auto outputs = command.call(procedureName(site), parameters(site, record));
     trace(ctx, QStringLiteral("Dodiva_Proc Execute End   !"));
     QStringList values;
     for (const QString &name : outputNames()) {
@@ -121,7 +112,7 @@ bool fillRecord(UserRecord &record, const QStringList &out)
 
 } // namespace
 
-bool Dodiva_Proc(Context &ctx, UserRecord &record, const QString &connection)
+bool Dodiva_Proc(Context &ctx, UserRecord &record, const QString &connection, const CardCheckSite &site)
 {
     std::unique_ptr<odbc::Connection> db;
     const bool connected = runGuarded(ctx, u"Dodiva_Proc", [&] {
@@ -130,10 +121,10 @@ bool Dodiva_Proc(Context &ctx, UserRecord &record, const QString &connection)
     }) && runGuarded(ctx, u"Dodiva_Proc:OPEN_ERR", [&] { db->open(connection); });
     if (!connected)
         return false;
-    probe(*db, ctx.settings.LIB_NAME);
+    probe(*db, site);
     bool valid = false;
     runGuarded(ctx, u"Dodiva_Proc:DB_ERR", [&] {
-        valid = fillRecord(record, callCardCheck(ctx, *db, record));
+        valid = fillRecord(record, callCardCheck(ctx, *db, record, site));
         db.reset();
         trace(ctx, QStringLiteral("Dodiva_Proc: End !"));
     });

@@ -1,12 +1,13 @@
 #include "identify/db_rules.h"
 
 #include "core/byte_text.h"
+#include "core/site_match.h"
 #include "core/text_ops.h"
 #include "db/dodiva_proc.h"
 #include "identify/dodiva_decrypt.h"
 #include "identify/locker_outcome.h"
-#include "identify/mob_time_check.h"
 #include "identify/mobile_db_checks.h"
+#include "identify/time_check.h"
 #include "startup/context.h"
 #include "startup/write_log.h"
 
@@ -26,15 +27,15 @@ QString idOrLockerOutcome(Normalization &n)
     return n.input;
 }
 
-// A QR within MOBILE_CHECK seconds of now, mapped to its user ID by the QR table; false
-// with the time-check message when the QR is too old.
-bool timedQrToId(Normalization &n)
+// A QR within MOBILE_CHECK seconds of now, its stamp at `place`, mapped to its user ID by the
+// QR table; the time check's verdict.
+TimeCheck timedQrToId(Normalization &n, StampPlace place)
 {
     n.input = text::trim(text::remove(n.input, kCr));
-    if (!MobTimeCheck(n.ctx, n.input, n.ctx.settings.MOBILE_CHECK, false))
-        return false;
-    n.input = GetMobileDbData(n.ctx, n.input);
-    return true;
+    const TimeCheck check = MobTimeCheck(n.ctx, n.input, n.ctx.settings.MOBILE_CHECK, StampWindow::BothSides, place);
+    if (check.ok)
+        n.input = GetMobileDbData(n.ctx, n.input, QrTable::IdCardQr, n.site);
+    return check;
 }
 
 // Department 보건 reads carry one character more.
@@ -46,9 +47,15 @@ QString healthDepartmentCut(Normalization &n)
     return n.input;
 }
 
+// The campuses whose card check differs: the computing centre runs the procedure under its own
+// name and place code; one campus's database wakes with a plain statement.
+const SiteMatch kDiziComputingCentre{{}, {}, {"rariruv", "dizi교전산"}};
+const SiteMatch kDiziPlainProbe{{}, {}, {"dizi전산"}};
+
 QString diziCardCheck(Normalization &n)
 {
-    return Dodiva_Proc(n.ctx, n.record, n.ctx.settings.DSN1) ? n.record.DbUserId : QStringLiteral("000000000000");
+    const CardCheckSite site{n.site, kDiziComputingCentre.matches(n.site), kDiziPlainProbe.matches(n.site)};
+    return Dodiva_Proc(n.ctx, n.record, n.ctx.settings.DSN1, site) ? n.record.DbUserId : QStringLiteral("000000000000");
 }
 
 QString diziPlasticCard(Normalization &n)
@@ -102,12 +109,14 @@ QString dida(Normalization &n)
     if (!n.is(InputType::MobileQr))
         return {};
     n.input = text::remove(n.input, kCr);
-    if (!MobTimeCheck(n.ctx, n.input, n.ctx.settings.MOBILE_CHECK, false)) {
+    const TimeCheck check = MobTimeCheck(n.ctx, n.input, n.ctx.settings.MOBILE_CHECK, StampWindow::BothSides,
+                                         StampPlace::BeforeLastFive);
+    if (!check.ok) {
         const QString r = text::substring(n.input, 4);
         n.withoutExitLine = true;
-        return QStringLiteral("2|") + text::trim(text::left(r, r.size() - 19)) + u'^' + n.ctx.TimeCheckMsg;
+        return QStringLiteral("2|") + text::trim(text::left(r, r.size() - 19)) + u'^' + check.message;
     }
-    n.input = GetMobileDbData(n.ctx, n.input);
+    n.input = GetMobileDbData(n.ctx, n.input, QrTable::IdCardQr, n.site);
     n.record.UserId = n.input;
     n.record.ReadIssueNo = 99;
     return idOrLockerOutcome(n);
@@ -119,8 +128,9 @@ QString zare(Normalization &n)
         n.input = textBeforeEtx(n.input);
         n.input = text::remove(text::substring(n.input, 4), {kNul, kSpace});
     } else if (n.is(InputType::MobileQr)) {
-        if (!timedQrToId(n))
-            return n.ctx.TimeCheckMsg;
+        const TimeCheck check = timedQrToId(n, StampPlace::Whole);
+        if (!check.ok)
+            return check.message;
     } else {
         n.input = text::trim(text::remove(n.input, {kStx, kEtx, kLf}));
         n.input = text::trim(text::remove(n.input, kCr));
@@ -130,16 +140,17 @@ QString zare(Normalization &n)
 
 QString dizu(Normalization &n)
 {
-    if (n.is(InputType::MobileQr) && !timedQrToId(n))
-        return n.ctx.TimeCheckMsg;
-    return n.input;
+    if (!n.is(InputType::MobileQr))
+        return n.input;
+    const TimeCheck check = timedQrToId(n, StampPlace::BeforeLastFive);
+    return check.ok ? n.input : check.message;
 }
 
 QString zavo(Normalization &n)
 {
     n.input = text::remove(n.input, {kStx, kEtx});
     if (n.is(InputType::MobileId))
-        n.input = GetMobileDbData(n.ctx, n.input);
+        n.input = GetMobileDbData(n.ctx, n.input, QrTable::UserView, n.site);
     return n.input;
 }
 
@@ -154,13 +165,12 @@ QString zoUniversity(Normalization &n)
     for (QChar c : n.input)
         if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
             tmp += c;
-    bool failed = false;
-    const QString id = ZedoriMobileCheckByDB(n.ctx, tmp, QStringLiteral("S"), &failed);
-    n.input = failed ? QString() : id;
-    if (!failed && !n.ctx.MobileCheckMsg.isEmpty()) {
-        WriteLog(n.ctx, QStringLiteral("GetNomalizeString: QR refused [") + n.ctx.MobileCheckMsg + QStringLiteral("], ID=[")
-                            + id + u']');
-        n.input = n.ctx.MobileCheckMsg;
+    const MobileCardCheck check = ZedoriMobileCheckByDB(n.ctx, tmp, QStringLiteral("S"));
+    n.input = check.failed ? QString() : check.userId;
+    if (!check.failed && !check.verdict.isEmpty()) {
+        WriteLog(n.ctx, QStringLiteral("GetNomalizeString: QR refused [") + check.verdict + QStringLiteral("], ID=[")
+                            + check.userId + u']');
+        n.input = check.verdict;
     }
     return n.input;
 }
@@ -175,7 +185,7 @@ QString vuvu(Normalization &n)
     if (n.is(InputType::Card))
         return text::remove(n.input, kCr);
     if (n.is(InputType::MobileId))
-        return GetMobileDbData(n.ctx, text::remove(n.input, kCr));
+        return GetMobileDbData(n.ctx, text::remove(n.input, kCr), QrTable::IdCardQr, n.site);
     return n.input;
 }
 

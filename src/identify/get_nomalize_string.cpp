@@ -17,7 +17,7 @@ struct NormalizeRow {
     NormalizeRule rule;
 };
 
-// Compared with the first four characters of LIB_NAME, in this order; first match wins.
+// Compared with the first four characters of the site name, in this order; first match wins.
 // clang-format off
 const NormalizeRow kNormalizeRows[] = {
     {{{"vodo"}},       rules::vodo},
@@ -44,23 +44,22 @@ const NormalizeRow kNormalizeRows[] = {
 };
 // clang-format on
 
-// The rule of the site: by the first four characters of LIB_NAME, the default rule for a
+// The rule of the site: by the first four characters of its name, the default rule for a
 // name shorter than four characters once trimmed.
-NormalizeRule siteRule(const Settings &s)
+NormalizeRule siteRule(const QString &site)
 {
-    const QString site = text::trim(s.LIB_NAME).size() >= 4 ? text::left(s.LIB_NAME, 4) : QString();
-    return siteRow(kNormalizeRows, site)->rule;
+    return siteRow(kNormalizeRows, text::trim(site).size() >= 4 ? text::left(site, 4) : QString())->rule;
 }
 
 } // namespace
 
 QString GetNomalizeString(Context &ctx, QString &input, InputType inputType, QString &rawRead)
 {
-    ctx.TimeCheckMsg.clear();
     trace(ctx, QStringLiteral("GetNomalizeString: InPutStr=[") + input + QStringLiteral("], inputType=[") + inputTypeName(inputType) + u']');
-    Normalization call(ctx, input, inputType, rawRead);
+    const QString &site = ctx.settings.LIB_NAME;
+    Normalization call(ctx, site, input, inputType, rawRead);
     QString result;
-    const NormalizeRule rule = siteRule(ctx.settings);
+    const NormalizeRule rule = siteRule(site);
     if (!runGuarded(ctx, QStringLiteral("GetNomalizeString"), [&] { result = rule(call); }) || call.withoutExitLine)
         return result;
     trace(ctx, QStringLiteral("GetNomalizeString: ReturnStr=[") + result + u']');

@@ -7,7 +7,7 @@
 struct Context;
 
 // The site normalization of a decoded read: the rule of the site named by the first four
-// characters of LIB_NAME rewrites `input` (in place, for most rules) by the site's card,
+// characters of the configured site name rewrites `input` (in place, for most rules) by the site's card,
 // barcode and QR formats and confirms it where the site asks (QR time window, site database,
 // site web service). Returns the user ID, a substitute ID, a rejection text, a locker answer
 // ("1|..." / "2|...") or the empty text (nothing to deliver). `rawRead` is read only by the vevo RF rule. Never lets an error escape.

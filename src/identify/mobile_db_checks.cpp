@@ -1,11 +1,10 @@
 #include "identify/mobile_db_checks.h"
 
 #include "core/runtime_error.h"
-#include "core/site_match.h"
 #include "core/text_ops.h"
 #include "db/run_sql_dsn.h"
 #include "identify/decrypt_qr_code.h"
-#include "identify/mob_time_check.h"
+#include "identify/time_check.h"
 #include "startup/context.h"
 #include "startup/error_shell.h"
 #include "startup/write_log.h"
@@ -13,29 +12,6 @@
 #include <QDateTime>
 
 namespace {
-
-// zavo keeps its QR codes in its user view; every other site in the QR table.
-const SiteMatch kUserViewSites{{"zavo"}};
-
-SqlQuery mobileDbQuery(const Context &ctx, const QString &qrCode)
-{
-    const QString sql = kUserViewSites.matches(ctx.settings.LIB_NAME)
-        ? QStringLiteral("SELECT BARCODE_NO FROM VW_USERINFO_ETC2 WHERE QR_CODE = '#QRCODE#'")
-        : QStringLiteral("SELECT PID FROM IDCARD_QR WHERE QR_CODE = '#QRCODE#'");
-    return {sql, QStringLiteral("#QRCODE#"), qrCode};
-}
-
-QString lookUpQrCode(Context &ctx, const QString &qrCode)
-{
-    const SqlRows rows = RUN_SQL_DSN(ctx, ctx.settings.DSN2, mobileDbQuery(ctx, qrCode), -1);
-    const QString site = text::left(ctx.settings.LIB_NAME, 2);
-    if (rows.isEmpty()) {
-        trace(ctx, QStringLiteral("GetMobileDbData: ") + site + QStringLiteral(" 학번 획득 실패 [") + qrCode + u']');
-        return QStringLiteral("INVALID DATA");
-    }
-    trace(ctx, QStringLiteral("GetMobileDbData: ") + site + QStringLiteral(" 학번 획득 성공 [") + qrCode + u']');
-    return text::trim(rows.text(0, 0));
-}
 
 // The statement of the user's mobile card record: the server's time as 14 digits, the
 // card's current issue number and the lost flag.
@@ -75,10 +51,7 @@ QString verdict(Context &ctx, const QrFields &qr, const SqlRows &card, const QSt
     trace(ctx, QStringLiteral("ZedoriMobileCheckByKtfDB: DecryptStr=[") + plain + QStringLiteral("], NowTime=[") + dbTime
                    + QStringLiteral("], Interval=[") + interval + u']');
     const QDateTime now = serverTime(dbTime);
-    const qint64 seconds = intervalSeconds(interval);
-    const QString lower = now.addSecs(-seconds).toString(QLatin1String(kStampFormat));
-    const QString upper = now.addSecs(seconds).toString(QLatin1String(kStampFormat));
-    if (qr.time < lower || qr.time > upper)
+    if (!stampInWindow(qr.time, now, intervalSeconds(interval), StampWindow::BothSides))
         return QStringLiteral("TIME EXCEED QR");
     if (text::number(card.text(1, 0)) != text::number(qr.issueNo))
         return QStringLiteral("INCORRECT ISSUED QR");
@@ -89,31 +62,33 @@ QString verdict(Context &ctx, const QrFields &qr, const SqlRows &card, const QSt
 
 } // namespace
 
-QString GetMobileDbData(Context &ctx, const QString &qrCode)
+QString GetMobileDbData(Context &ctx, const QString &qrCode, QrTable table, const QString &site)
 {
     QString result = qrCode;
-    runGuarded(ctx, QStringLiteral("MobGetKtfDBData"), [&] { result = lookUpQrCode(ctx, qrCode); });
+    runGuarded(ctx, QStringLiteral("MobGetKtfDBData"), [&] {
+        const std::optional<QString> user = qrTableUser(ctx, ctx.settings.DSN2, qrCode, table);
+        const QString outcome = user ? QStringLiteral(" 학번 획득 성공 [") : QStringLiteral(" 학번 획득 실패 [");
+        trace(ctx, QStringLiteral("GetMobileDbData: ") + text::left(site, 2) + outcome + qrCode + u']');
+        result = user.value_or(QStringLiteral("INVALID DATA"));
+    });
     return result;
 }
 
-QString ZedoriMobileCheckByDB(Context &ctx, const QString &qrCode, const QString &dbKind, bool *failed)
+MobileCardCheck ZedoriMobileCheckByDB(Context &ctx, const QString &qrCode, const QString &dbKind)
 {
     const QString interval = text::number(ctx.settings.MOBILE_CHECK) > 0 ? ctx.settings.MOBILE_CHECK : QStringLiteral("60");
-    ctx.MobileCheckMsg.clear();
-    QString result;
-    const bool ok = runGuarded(ctx, ErrorLine(QStringLiteral("ZedoriMobileCheckByDB:"), QString()), [&] {
+    MobileCardCheck check;
+    check.failed = !runGuarded(ctx, ErrorLine(QStringLiteral("ZedoriMobileCheckByDB:"), QString()), [&] {
         const QString plain = DecryptQrCode(ctx, qrCode);
         const QrFields qr = qrFields(plain);
-        result = qr.userId;
+        check.userId = qr.userId;
         const SqlRows card = RUN_SQL_DSN(ctx, ctx.settings.DSN2, mobileCardQuery(dbKind, qr.userId), -1);
         if (card.isEmpty()) {
             trace(ctx, QStringLiteral("ZedoriMobileCheckByDB QR코드로 학번획득 실패 QR=[") + plain + u']');
-            ctx.MobileCheckMsg = QStringLiteral("UN REGISTERED ID");
+            check.verdict = QStringLiteral("UN REGISTERED ID");
             return;
         }
-        ctx.MobileCheckMsg = verdict(ctx, qr, card, plain, interval);
+        check.verdict = verdict(ctx, qr, card, plain, interval);
     });
-    if (failed)
-        *failed = !ok;
-    return result;
+    return check;
 }

@@ -1,18 +1,27 @@
 #pragma once
 
+#include "identify/mobile_qr_table.h"
+
 #include <QString>
 
 struct Context;
 
-// The user ID a plain QR code maps to in the site database DSN2: PID of IDCARD_QR (at zavo
-// BARCODE_NO of VW_USERINFO_ETC2), trimmed; "INVALID DATA" when the code is not there, the
-// QR code itself on an error.
-QString GetMobileDbData(Context &ctx, const QString &qrCode);
+// The user ID a plain QR code maps to in `table` of the site database DSN2, trimmed;
+// "INVALID DATA" when the code is not there, the QR code itself on an error. The lines it
+// logs name the site by the first two characters of `site` (the site name).
+QString GetMobileDbData(Context &ctx, const QString &qrCode, QrTable table, const QString &site);
+
+// The verdict of an encrypted mobile card QR: the user ID inside it (as far as it was read),
+// why the card record refuses it (empty when accepted), and whether the check ended on an
+// error (its line logged).
+struct MobileCardCheck {
+    QString userId;
+    QString verdict;
+    bool failed = false;
+};
 
 // The user ID inside an encrypted QR code of site zo대학, checked against the user's mobile
-// card record UMCS_MAST in DSN2 ("O": the Oracle statement, anything else SQL Server's).
-// The verdict goes to ctx.MobileCheckMsg: empty when the QR is accepted, else
-// "UN REGISTERED ID", "TIME EXCEED QR" (outside MOBILE_CHECK seconds, 60 when not positive,
-// of the database server's clock), "INCORRECT ISSUED QR" or "LOST QR". On an error the line
-// is logged, `failed` (when given) set, and the ID as far as it was read returned.
-QString ZedoriMobileCheckByDB(Context &ctx, const QString &qrCode, const QString &dbKind, bool *failed = nullptr);
+// card record UMCS_MAST in DSN2 ("O": the Oracle statement, anything else SQL Server's). The
+// verdict is "UN REGISTERED ID", "TIME EXCEED QR" (outside MOBILE_CHECK seconds, 60 when not
+// positive, of the database server's clock), "INCORRECT ISSUED QR" or "LOST QR".
+MobileCardCheck ZedoriMobileCheckByDB(Context &ctx, const QString &qrCode, const QString &dbKind);

@@ -9,14 +9,17 @@
 
 struct Context;
 
-// One call of the site normalization as its rules see it: the read (rewritten in place by
-// most rules), its input type and raw read, the user record of the card and locker checks,
-// and the web-lookup object, created on first use and released with the call.
+// One call of the site normalization as its rules see it: the site's name, the read
+// (rewritten in place by most rules), its input type and raw read, the user record of the card
+// and locker checks, and the web-lookup object, created on first use and released with the call.
 struct Normalization {
-    Normalization(Context &c, QString &in, InputType type, QString &raw)
-        : ctx(c), input(in), inputType(type), rawRead(raw) {}
+    Normalization(Context &c, const QString &siteName, QString &in, InputType type, QString &raw)
+        : ctx(c), site(siteName), input(in), inputType(type), rawRead(raw) {}
 
     Context &ctx;
+    // The site name as the settings give it, for the lines that name the site and the choices
+    // a rule makes between the places of its site.
+    const QString site;
     QString &input;
     InputType inputType;
     QString &rawRead;

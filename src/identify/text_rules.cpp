@@ -2,7 +2,7 @@
 
 #include "core/byte_text.h"
 #include "core/text_ops.h"
-#include "identify/mob_time_check.h"
+#include "identify/time_check.h"
 #include "startup/context.h"
 #include "startup/write_log.h"
 
@@ -22,10 +22,11 @@ QString vodo(Normalization &n)
     n.input = text::remove(n.input, {kStx, kEtx});
     const QString id = text::trim(text::substring(n.input, 15, 12));
     const QString stamp = text::left(text::right(n.input, 15), 14);
-    if (MobTimeCheck(n.ctx, stamp, n.ctx.settings.MOBILE_CHECK, false))
+    const TimeCheck check = MobTimeCheck(n.ctx, stamp, n.ctx.settings.MOBILE_CHECK, StampWindow::BothSides);
+    if (check.ok)
         return id;
     trace(n.ctx, QStringLiteral("MobTimeCheck: timeStr=[") + stamp + QStringLiteral("], tmpId=[") + id + u']');
-    return n.ctx.TimeCheckMsg;
+    return check.message;
 }
 
 // RF: the card number as hex digits of its characters, two check characters at the end.
@@ -81,8 +82,8 @@ QString vaze(Normalization &n)
     if (!n.is(InputType::MobileQr))
         return n.input;
     const QString stamp = text::substring(n.input, 18, 14);
-    n.input = MobTimeCheck(n.ctx, stamp, n.ctx.settings.MOBILE_CHECK, true) ? text::trim(text::substring(n.input, 37, 20))
-                                                                             : n.ctx.TimeCheckMsg;
+    const TimeCheck check = MobTimeCheck(n.ctx, stamp, n.ctx.settings.MOBILE_CHECK, StampWindow::PastOnly);
+    n.input = check.ok ? text::trim(text::substring(n.input, 37, 20)) : check.message;
     return n.input;
 }
 

@@ -1,8 +1,8 @@
 #include "identify/web_rules.h"
 
 #include "core/text_ops.h"
-#include "identify/mob_time_check.h"
 #include "identify/text_rules.h"
+#include "identify/time_check.h"
 #include "startup/context.h"
 #include "web/mod_web.h"
 
@@ -27,8 +27,7 @@ QString zuUniversity(Normalization &n)
     const QString first = n.is(InputType::MobileQr) ? text::trim(text::substring(tmp, 3, 15)) : text::trim(tmp);
     const QString d1 = u'?' + s.MOBILE_PARM1 + u'=' + first;
     const QString d2 = u'&' + s.MOBILE_PARM2 + u'=' + text::trim(tmp);
-    n.web().GetWebUser(s.URL1, d1, d2, QString());
-    n.input = n.web().Hak_ALT_PID;
+    n.input = n.web().GetWebUser({n.site, AnswerElements::Pid}, s.URL1, d1, d2, QString()).userId;
     return n.input;
 }
 
@@ -37,7 +36,7 @@ QString dovu(Normalization &n)
     if (!n.is(InputType::MobileQr))
         return n.input;
     QString reply;
-    n.input = IDO_QR_WEB(n.ctx, n.input, reply);
+    n.input = IDO_QR_WEB(n.ctx, n.input, reply, QrAuthorization::Offered);
     return n.input;
 }
 
@@ -46,8 +45,8 @@ QString dado(Normalization &n)
     if (!n.is(InputType::MobileQr))
         return dadoCard(n);
     const Settings &s = n.ctx.settings;
-    n.web().GetWebUserIdo(s.URL1, u'?' + s.MOBILE_PARM1 + u'=' + text::trim(n.input), QString(), QString());
-    n.input = n.web().Hak_ALT_PID;
+    const QString data = u'?' + s.MOBILE_PARM1 + u'=' + text::trim(n.input);
+    n.input = n.web().GetWebUserIdo({n.site, AnswerElements::Pid}, s.URL1, data, QString(), QString()).userId;
     return n.input;
 }
 
@@ -57,20 +56,21 @@ QString davi(Normalization &n)
         return withoutFraming(n.input);
     if (!n.is(InputType::MobileId))
         return n.input;
-    n.web().GetWebUserIdo(n.ctx.settings.URL1, withoutFraming(n.input), QString(), QString());
-    return n.web().Hak_ALT_PID;
+    const UserService service{n.site, AnswerElements::LoginCheck};
+    return n.web().GetWebUserIdo(service, n.ctx.settings.URL1, withoutFraming(n.input), QString(), QString()).userId;
 }
 
-// The mobile ID goes to the service with the PC's time of the read.
+// The mobile ID goes to the service with the PC's time of the read; the service's answer
+// begins with text before its XML declaration.
 QString zaza(Normalization &n)
 {
     if (n.is(InputType::Card))
         return withoutFraming(n.input);
     if (!n.is(InputType::MobileId))
         return n.input;
-    const QString now = n.ctx.clock->now().toString(QLatin1String(kStampFormat));
-    n.web().GetWebUserIdo(n.ctx.settings.URL1, withoutFraming(n.input), now, QString());
-    return n.web().Hak_ALT_PID;
+    const UserService service{n.site, AnswerElements::UserId, true};
+    const QString now = stampOf(n.ctx.clock->now());
+    return n.web().GetWebUserIdo(service, n.ctx.settings.URL1, withoutFraming(n.input), now, QString()).userId;
 }
 
 } // namespace rules

@@ -1,6 +1,6 @@
 // 덕성: its mobile QR codes end with the 14-digit time they were issued and are valid from
 // three minutes before now to three minutes after (a code starting with "F" always is).
-#include "channels/mobile_qr_table.h"
+#include "identify/mobile_qr_table.h"
 #include "sites/generic.h"
 #include "sites/site_lines.h"
 #include "sites/site_rules.h"

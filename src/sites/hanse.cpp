@@ -3,10 +3,10 @@
 // site database's HSBARCODE table turns into the user ID.
 #include "sites/hanse.h"
 
-#include "channels/mobile_stamped_id.h"
 #include "core/control_chars.h"
 #include "core/text_ops.h"
 #include "db/run_sql_dsn.h"
+#include "identify/mobile_stamped_id.h"
 #include "sites/generic.h"
 #include "sites/site_lines.h"
 #include "sites/site_rules.h"

@@ -2,7 +2,7 @@
 // they are valid until; the site database's QR table (IDCARD_QR) names their user. Its RF
 // reader sends 21-byte frames with 4 header bytes and one byte before ETX, or others with 3
 // header bytes; the reads keep what follows the ETX, as the length tells them apart.
-#include "channels/mobile_qr_table.h"
+#include "identify/mobile_qr_table.h"
 #include "core/control_chars.h"
 #include "core/text_ops.h"
 #include "sites/generic.h"

@@ -1,7 +1,7 @@
 // 서강 and 세종: their mobile QR codes begin with STX and a site marker ("_SG", "_SJ") and
 // hold the time they are valid until; the site database's QR table (IDCARD_QR) names their
 // user. A read without the marker is a card read, handed on cleaned.
-#include "channels/mobile_qr_table.h"
+#include "identify/mobile_qr_table.h"
 #include "sites/generic.h"
 #include "sites/site_lines.h"
 #include "sites/site_rules.h"

@@ -5,11 +5,11 @@
 // other vu sites have no RF rule.
 #include "sites/vu.h"
 
-#include "channels/mobile_web_check.h"
 #include "core/byte_text.h"
 #include "core/control_chars.h"
 #include "core/runtime_error.h"
 #include "core/text_ops.h"
+#include "identify/mobile_web_check.h"
 #include "sites/generic.h"
 #include "sites/site_lines.h"
 #include "sites/site_rules.h"

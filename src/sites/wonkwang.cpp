@@ -1,7 +1,7 @@
 // 원광. Mobile IDs are confirmed by its web service. Its RF reader sends card frames (SI),
 // checked against umcs_mast of the site database with the card's issue round, and USIM frames
 // (DLE), looked up there without it; a read that never ends counts as no frame at all.
-#include "channels/mobile_web_check.h"
+#include "identify/mobile_web_check.h"
 #include "core/byte_text.h"
 #include "core/control_chars.h"
 #include "core/text_ops.h"

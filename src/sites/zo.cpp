@@ -1,7 +1,7 @@
 // zo and zo대학. zo's mobile IDs are confirmed by its web service; its RF reader sends card
 // frames ("B" or "@" second), reformatted, and USIM frames ("A"), looked up in vw_gate of the
 // site database. zo대학's QR codes are checked by its normalization.
-#include "channels/mobile_web_check.h"
+#include "identify/mobile_web_check.h"
 #include "core/control_chars.h"
 #include "core/text_ops.h"
 #include "sites/generic.h"

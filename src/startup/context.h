@@ -25,9 +25,6 @@ struct Context {
     qint16 LogMode = 0;
     qint16 TestMode = 0;
     QString LastErrorText;
-    QString TimeCheckMsg;
-    QString MobileCheckMsg;
-    QString WebCheckMsg;
 
     AnsiCodec codec;
     QString home;    // directory of TOLVANEX.ini and the daily log

@@ -1,7 +1,6 @@
 #include "web/mod_web.h"
 
 #include "core/runtime_error.h"
-#include "core/site_match.h"
 #include "core/text_ops.h"
 #include "startup/error_shell.h"
 #include "startup/write_log.h"
@@ -68,10 +67,9 @@ QString authorize(Context &ctx, const QString &qrCode, QString &replyText)
 
 } // namespace
 
-QString IDO_QR_WEB(Context &ctx, const QString &qrCode, QString &replyText)
+QString IDO_QR_WEB(Context &ctx, const QString &qrCode, QString &replyText, QrAuthorization authorization)
 {
-    static const SiteMatch kQrAuthSites{{QStringLiteral("dovu")}};
-    if (!kQrAuthSites.matches(ctx.settings.LIB_NAME)) {
+    if (authorization != QrAuthorization::Offered) {
         replyText = QStringLiteral("정의되지 않은 기관");
         return {};
     }

@@ -11,7 +11,11 @@ inline constexpr const char *kQrAuthPath = "/mobile/MA/api_authorization.php?qr_
 // The authorization ends its wait after this much elapsed time.
 inline constexpr qint64 kQrAuthLimitMs = 20000;
 
+// Whether a site's service authorizes QR codes at QR_AUTH_URL.
+enum class QrAuthorization { Offered, NotOffered };
+
 // Authorizes `qrCode` by POST and returns the user code, or empty when the authorization
 // does not succeed; `replyText` then says why (empty on success). Sets ctx.LastErrorText on
-// every outcome of a sent request.
-QString IDO_QR_WEB(Context &ctx, const QString &qrCode, QString &replyText);
+// every outcome of a sent request. A site that offers no authorization sends nothing and
+// is answered "정의되지 않은 기관".
+QString IDO_QR_WEB(Context &ctx, const QString &qrCode, QString &replyText, QrAuthorization authorization);

@@ -1,5 +1,4 @@
 #include "core/runtime_error.h"
-#include "core/site_match.h"
 #include "startup/error_shell.h"
 #include "startup/write_log.h"
 #include "web/cls_haksa_bt.h"
@@ -21,7 +20,7 @@ struct ElementRow {
 
 using T = clsHAKSA_BT;
 
-const std::vector<ElementRow> kDaviElements = {
+const std::vector<ElementRow> kLoginCheckElements = {
     {"LOGINCHECK", nullptr, Extra::LoginCheck},
     {"USERID", &T::Hak_ALT_PID, Extra::None},
     {"USERNAME", &T::Hak_USERNAME, Extra::None},
@@ -35,7 +34,7 @@ const std::vector<ElementRow> kDaviElements = {
     {"RESULTMSG", &T::Hak_ReturnMsg, Extra::None},
 };
 
-const std::vector<ElementRow> kZazaRudoElements = {
+const std::vector<ElementRow> kUserIdElements = {
     {"USER_ID", &T::Hak_ALT_PID, Extra::None},
     {"USER_NAME", &T::Hak_USERNAME, Extra::None},
     {"USER_DEPTCODE", &T::Hak_DEPT_CODE, Extra::None},
@@ -49,7 +48,7 @@ const std::vector<ElementRow> kZazaRudoElements = {
     {"RESULTMSG", &T::Hak_ReturnMsg, Extra::None},
 };
 
-const std::vector<ElementRow> kOtherElements = {
+const std::vector<ElementRow> kPidElements = {
     {"RESULT_CODE", nullptr, Extra::OkWhenStartsWithZero},
     {"RESULT_MSG", &T::Hak_ReturnCode, Extra::None},
     {"USER_NAME", &T::Hak_Name, Extra::None},
@@ -60,21 +59,11 @@ const std::vector<ElementRow> kOtherElements = {
     {"STATUS_CODE", &T::Hak_STATE_CODE, Extra::None},
 };
 
-// Which element names each site's answers use; first match wins.
-struct ElementTable {
-    SiteMatch match;
-    const std::vector<ElementRow> *rows;
-};
-
-const std::vector<ElementTable> kElementTables = {
-    {{{QStringLiteral("davi")}}, &kDaviElements},
-    {{{QStringLiteral("zaza"), QStringLiteral("rudo")}}, &kZazaRudoElements},
-    {SiteMatch::any(), &kOtherElements},
-};
-
-const std::vector<ElementRow> &elementsOf(const QString &siteName)
+const std::vector<ElementRow> &rowsOf(AnswerElements elements)
 {
-    return *siteRow(kElementTables, siteName)->rows;
+    if (elements == AnswerElements::LoginCheck)
+        return kLoginCheckElements;
+    return elements == AnswerElements::UserId ? kUserIdElements : kPidElements;
 }
 
 // Answers nest a few levels; a walk deeper than this is refused rather than risking the stack.
@@ -82,21 +71,21 @@ constexpr int kMaxDepth = 1000;
 
 } // namespace
 
-void clsHAKSA_BT::SetReturnDataIdo(const QDomNodeList &Nodes)
+void clsHAKSA_BT::SetReturnDataIdo(const QDomNodeList &Nodes, AnswerElements elements)
 {
-    walkNodes(Nodes, 1);
+    walkNodes(Nodes, 1, elements);
 }
 
-void clsHAKSA_BT::walkNodes(const QDomNodeList &nodes, int depth)
+void clsHAKSA_BT::walkNodes(const QDomNodeList &nodes, int depth, AnswerElements elements)
 {
     const bool walked = runGuarded(m_ctx, {QStringLiteral("SetReturnData Err ERR_MSG=["), QStringLiteral("]")}, [&] {
         if (depth > kMaxDepth)
             throw RuntimeError::outOfStackSpace();
         for (int i = 0; i < nodes.size(); ++i) {
             const QDomNode node = nodes.at(i);
-            applyElement(node);
+            applyElement(node, elements);
             if (node.hasChildNodes())
-                walkNodes(node.childNodes(), depth + 1);
+                walkNodes(node.childNodes(), depth + 1, elements);
         }
     });
     if (!walked) {
@@ -105,10 +94,10 @@ void clsHAKSA_BT::walkNodes(const QDomNodeList &nodes, int depth)
     }
 }
 
-void clsHAKSA_BT::applyElement(const QDomNode &node)
+void clsHAKSA_BT::applyElement(const QDomNode &node, AnswerElements elements)
 {
     const QString name = node.nodeName().toUpper();
-    for (const ElementRow &row : elementsOf(m_ctx.settings.LIB_NAME)) {
+    for (const ElementRow &row : rowsOf(elements)) {
         if (name != QLatin1String(row.name))
             continue;
         const QString value = nodeText(node);

@@ -8,6 +8,12 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+namespace {
+
+const CardCheckSite kCentralLibrary{QStringLiteral("dizi중앙도서관")};
+
+} // namespace
+
 class TestDodivaProc : public QObject {
     Q_OBJECT
 private slots:
@@ -51,9 +57,8 @@ private slots:
         QFETCH(QString, cardIdNo);
         TempHome home;
         home.ctx.LogMode = 1;
-        home.ctx.settings.LIB_NAME = QStringLiteral("dizi중앙도서관");
         UserRecord r = cardRecord(cardIdNo);
-        QTEST(Dodiva_Proc(home.ctx, r, m_pg.connection()), "valid");
+        QTEST(Dodiva_Proc(home.ctx, r, m_pg.connection(), kCentralLibrary), "valid");
         QTEST(r.UserId, "userId");
         QTEST(r.DbUserId, "dbUserId");
         QTEST(r.UserName, "userName");
@@ -66,39 +71,40 @@ private slots:
         QCOMPARE(logMessages(home.ctx), errorLine.isEmpty() ? QStringList{} : QStringList{errorLine});
     }
 
-    // What the procedure receives, by site: name, category, place and place code.
+    // What the procedure receives, by place: name, category, place and place code.
     void inputsBySite_data()
     {
         QTest::addColumn<QString>("libName");
+        QTest::addColumn<bool>("computingCentre");
         QTest::addColumn<QString>("cardKind");
         QTest::addColumn<QString>("procedure");
         QTest::addColumn<QStringList>("inputs");
-        QTest::newRow("central library") << "dizi중앙도서관" << "03" << "DODIVA.USP_CARDCHECK"
+        QTest::newRow("central library") << "dizi중앙도서관" << false << "03" << "DODIVA.USP_CARDCHECK"
                                          << QStringList{"1111111111111", "02", "4", "03", "", "", "게이트", "dizi중",
                                                         "앙도서관", "KAVO"};
-        QTest::newRow("computing centre") << "dizi교전산원" << "05" << "USP_CARDCHECK"
+        QTest::newRow("computing centre") << "dizi교전산원" << true << "05" << "USP_CARDCHECK"
                                           << QStringList{"1111111111111", "02", "2", "05", "", "", "게이트", "dizi교",
                                                          "전산원", "KAVO"};
-        QTest::newRow("coded computing centre") << "rariruv원" << "06" << "USP_CARDCHECK"
+        QTest::newRow("coded computing centre") << "rariruv원" << true << "06" << "USP_CARDCHECK"
                                                 << QStringList{"1111111111111", "02", "4", "06", "", "", "게이트",
                                                                "rarir", "전산원", "KAVO"};
-        QTest::newRow("no site, other kind") << "" << "99" << "DODIVA.USP_CARDCHECK"
+        QTest::newRow("no site, other kind") << "" << false << "99" << "DODIVA.USP_CARDCHECK"
                                              << QStringList{"1111111111111", "02", "0", "99", "", "", "게이트", "TEST",
                                                             "", "KAVO"};
-        QTest::newRow("kind 01") << "dizi중앙도서관" << "01" << "DODIVA.USP_CARDCHECK"
+        QTest::newRow("kind 01") << "dizi중앙도서관" << false << "01" << "DODIVA.USP_CARDCHECK"
                                  << QStringList{"1111111111111", "02", "1", "01", "", "", "게이트", "dizi중",
                                                 "앙도서관", "KAVO"};
     }
     void inputsBySite()
     {
         QFETCH(QString, libName);
+        QFETCH(bool, computingCentre);
         QFETCH(QString, cardKind);
         QFETCH(QString, procedure);
         TempHome home;
-        home.ctx.settings.LIB_NAME = libName;
         UserRecord r = cardRecord(QStringLiteral(" 1111111111111 "));
         r.CardKind = cardKind;
-        QVERIFY(Dodiva_Proc(home.ctx, r, m_pg.connection()));
+        QVERIFY(Dodiva_Proc(home.ctx, r, m_pg.connection(), {libName, computingCentre}));
         const SqlRows received = RUN_SQL_DSN(
             home.ctx, m_pg.connection(),
             QStringLiteral("SELECT query, array_to_string(vals, '|', '<null>') FROM dodiva.received ORDER BY seq DESC"),
@@ -112,9 +118,8 @@ private slots:
     {
         TempHome home;
         home.ctx.LogMode = 9;
-        home.ctx.settings.LIB_NAME = QStringLiteral("dizi중앙도서관");
         UserRecord r = cardRecord(QStringLiteral("1111111111111"));
-        QVERIFY(Dodiva_Proc(home.ctx, r, m_pg.connection()));
+        QVERIFY(Dodiva_Proc(home.ctx, r, m_pg.connection(), kCentralLibrary));
         QCOMPARE(logMessages(home.ctx),
                  (QStringList{"Dodiva_Proc: Start !", "Dodiva_Proc Execute Start !", "Dodiva_Proc Execute End   !",
                               "Dodiva_Proc OUTPUT1=1", "Dodiva_Proc OUTPUT2=U2026", "Dodiva_Proc OUTPUT3=K1",
@@ -128,7 +133,7 @@ private slots:
         TempHome home;
         home.ctx.LogMode = 1;
         UserRecord r = cardRecord(QStringLiteral("1111111111111"));
-        QVERIFY(!Dodiva_Proc(home.ctx, r, QStringLiteral("DSN=;")));
+        QVERIFY(!Dodiva_Proc(home.ctx, r, QStringLiteral("DSN=;"), kCentralLibrary));
         QVERIFY(!home.ctx.LastErrorText.isEmpty());
         QCOMPARE(logMessages(home.ctx), QStringList{QStringLiteral("Dodiva_Proc:OPEN_ERR: ") + home.ctx.LastErrorText});
         QCOMPARE(r.DbUserId, QString());

@@ -51,32 +51,29 @@ private slots:
         QTest::addColumn<QString>("interval"); // MOBILE_CHECK
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("result");
-        QTest::addColumn<QString>("verdict"); // MobileCheckMsg
-        QTest::addColumn<QString>("line");    // the log's last line
+        QTest::addColumn<QString>("line"); // the log's last line
 
-        QTest::newRow("accepted") << "30" << qr("U1", "2", "20261205180117") << "U1" << "" << "";
-        QTest::newRow("30 s before the server's clock") << "30" << qr("U1", "2", "20261205180057") << "U1" << "" << "";
-        QTest::newRow("31 s before it") << "30" << qr("U1", "2", "20261205180056") << "TIME EXCEED QR" << "TIME EXCEED QR"
+        QTest::newRow("accepted") << "30" << qr("U1", "2", "20261205180117") << "U1" << "";
+        QTest::newRow("30 s before the server's clock") << "30" << qr("U1", "2", "20261205180057") << "U1" << "";
+        QTest::newRow("31 s before it") << "30" << qr("U1", "2", "20261205180056") << "TIME EXCEED QR"
                                         << "GetNomalizeString: QR refused [TIME EXCEED QR], ID=[U1]";
-        QTest::newRow("interval 0 is 60 s") << "0" << qr("U1", "2", "20261205180027") << "U1" << "" << "";
+        QTest::newRow("interval 0 is 60 s") << "0" << qr("U1", "2", "20261205180027") << "U1" << "";
         QTest::newRow("61 s after, interval 0") << "0" << qr("U1", "2", "20261205180228") << "TIME EXCEED QR"
-                                                << "TIME EXCEED QR" << "GetNomalizeString: QR refused [TIME EXCEED QR], ID=[U1]";
+                                                << "GetNomalizeString: QR refused [TIME EXCEED QR], ID=[U1]";
         QTest::newRow("a card issued again") << "30" << qr("U2", "2", "20261205180127") << "INCORRECT ISSUED QR"
-                                             << "INCORRECT ISSUED QR"
                                              << "GetNomalizeString: QR refused [INCORRECT ISSUED QR], ID=[U2]";
-        QTest::newRow("a lost card") << "30" << qr("U3", "1", "20261205180127") << "LOST QR" << "LOST QR"
+        QTest::newRow("a lost card") << "30" << qr("U3", "1", "20261205180127") << "LOST QR"
                                      << "GetNomalizeString: QR refused [LOST QR], ID=[U3]";
         QTest::newRow("an unknown user") << "30" << qr("U9", "1", "20261205180127") << "UN REGISTERED ID"
-                                         << "UN REGISTERED ID" << "GetNomalizeString: QR refused [UN REGISTERED ID], ID=[U9]";
-        QTest::newRow("a quote in the ID") << "30" << qr("O'Neil", "1", "20261205180127") << "O'Neil" << "" << "";
+                                         << "GetNomalizeString: QR refused [UN REGISTERED ID], ID=[U9]";
+        QTest::newRow("a quote in the ID") << "30" << qr("O'Neil", "1", "20261205180127") << "O'Neil" << "";
         const QString code = qr("U1", "2", "20261205180127");
-        QTest::newRow("blanks and dashes between the digits") << "30" << code.left(6) + " -" + code.mid(6) << "U1" << ""
-                                                               << "";
-        QTest::newRow("a code the cipher refuses") << "30" << "01020304" << "" << ""
+        QTest::newRow("blanks and dashes between the digits") << "30" << code.left(6) + " -" + code.mid(6) << "U1" << "";
+        QTest::newRow("a code the cipher refuses") << "30" << "01020304" << ""
                                                    << "ZedoriMobileCheckByDB:Subscript out of range";
-        QTest::newRow("a code longer than the buffer") << "30" << QString(260, 'A') << "" << ""
+        QTest::newRow("a code longer than the buffer") << "30" << QString(260, 'A') << ""
                                                        << "ZedoriMobileCheckByDB:Subscript out of range";
-        QTest::newRow("an interval that is no number") << "30s" << code << "" << ""
+        QTest::newRow("an interval that is no number") << "30s" << code << ""
                                                        << "ZedoriMobileCheckByDB:Type mismatch";
     }
     void zoMobileCard()
@@ -89,7 +86,6 @@ private slots:
         f.ctx.settings.MOBILE_CHECK = interval;
         QTEST(f.normalize("MO", input), "result");
         QTEST(f.after, "result");
-        QTEST(f.ctx.MobileCheckMsg, "verdict");
         QCOMPARE(f.log().value(f.log().size() - 1), line);
     }
 
@@ -98,18 +94,21 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("userId");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("accepted") << qr("U1", "02", "20261205180127") << "U1" << "";
-        QTest::newRow("issued again") << qr("U2", "2", "20261205180127") << "U2" << "INCORRECT ISSUED QR";
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("accepted") << qr("U1", "02", "20261205180127") << "U1" << "" << false;
+        QTest::newRow("issued again") << qr("U2", "2", "20261205180127") << "U2" << "INCORRECT ISSUED QR" << false;
+        QTest::newRow("an unknown user") << qr("U9", "1", "20261205180127") << "U9" << "UN REGISTERED ID" << false;
+        QTest::newRow("a code the cipher refuses") << "01020304" << "" << "" << true;
     }
     void oracleStatement()
     {
         QFETCH(QString, code);
         NormalizeFixture f("zo대학");
         f.ctx.settings.DSN2 = m_pg.connection();
-        bool failed = true;
-        QTEST(ZedoriMobileCheckByDB(f.ctx, code, "O", &failed), "userId");
-        QVERIFY(!failed);
-        QTEST(f.ctx.MobileCheckMsg, "verdict");
+        const MobileCardCheck check = ZedoriMobileCheckByDB(f.ctx, code, "O");
+        QTEST(check.userId, "userId");
+        QTEST(check.verdict, "verdict");
+        QTEST(check.failed, "failed");
     }
 
     void traceLines()
@@ -153,6 +152,31 @@ private slots:
             QCOMPARE(f.log(), QStringList({"서울대 Dodiva 복호화 실패!!", "buff=[seoul0university]"}));
         else
             QCOMPARE(lastCardSent(f.ctx), sent);
+    }
+
+    // The campus in the site name picks the procedure's name and the place it is told.
+    void diziCampuses_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QStringList>("place"); // IN_PLACE, IN_PLACECODE
+        QTest::newRow("central library") << "dizi중앙도서관" << "DODIVA.USP_CARDCHECK" << QStringList{"dizi중", "앙도서관"};
+        QTest::newRow("computing centre") << "dizi교전산원" << "USP_CARDCHECK" << QStringList{"dizi교", "전산원"};
+        QTest::newRow("coded computing centre") << "dizi rariruv" << "USP_CARDCHECK" << QStringList{"dizi ", "전산원"};
+    }
+    void diziCampuses()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, procedure);
+        NormalizeFixture f(site);
+        f.ctx.settings.DSN1 = m_pg.connection();
+        QCOMPARE(f.normalize("BA", "011111111111111"), QString("U2026"));
+        const SqlRows received = RUN_SQL_DSN(f.ctx, m_pg.connection(),
+                                             "SELECT query, vals[8] || '|' || vals[9] FROM dodiva.received ORDER BY seq DESC", 1);
+        const QString query = received.text(0, 0);
+        QVERIFY2(query.contains(procedure + u'(') && (procedure.startsWith(u'D') || !query.contains("DODIVA.")),
+                 qPrintable(query));
+        QTEST(received.text(1, 0).split(u'|'), "place");
     }
 
     // With the card issuer's library the mobile buffer is decrypted first; its status lets the

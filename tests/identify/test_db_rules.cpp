@@ -99,11 +99,11 @@ private slots:
 
     void lookupLines()
     {
-        NormalizeFixture f("vuvu대학");
+        NormalizeFixture f("zu");
         f.ctx.settings.DSN2 = m_db.connection();
         f.ctx.LogMode = 9;
-        QCOMPARE(GetMobileDbData(f.ctx, "KH1"), QString("20231234"));
-        QCOMPARE(GetMobileDbData(f.ctx, "KH9"), QString("INVALID DATA"));
+        QCOMPARE(GetMobileDbData(f.ctx, "KH1", QrTable::IdCardQr, "vuvu대학"), QString("20231234"));
+        QCOMPARE(GetMobileDbData(f.ctx, "KH9", QrTable::IdCardQr, "vuvu대학"), QString("INVALID DATA"));
         QCOMPARE(f.log().filter(QRegularExpression("^GetMobileDbData")),
                  QStringList({"GetMobileDbData: vu 학번 획득 성공 [KH1]", "GetMobileDbData: vu 학번 획득 실패 [KH9]"}));
     }

@@ -91,15 +91,6 @@ private slots:
                                        "GetNomalizeString: Invalid procedure call or argument"}));
     }
 
-    void theTimeCheckMessageStartsEmpty()
-    {
-        NormalizeFixture f("vodo");
-        f.normalize("MOT", "ABCDEFGHIJKLMN12345678901220261205170000X");
-        QCOMPARE(f.ctx.TimeCheckMsg, QString("Mobile Time Exceed"));
-        f.normalize("BA", "1");
-        QCOMPARE(f.ctx.TimeCheckMsg, QString());
-    }
-
     void vodoLogsTheStampOfAFailedCheck()
     {
         NormalizeFixture f("vodo");

@@ -20,27 +20,27 @@ QByteArray answerXml(const QString &code, const QString &message, const QString 
     return encoding == QLatin1String("euc-kr") ? AnsiCodec().encode(xml) : xml.toUtf8();
 }
 
-// A home whose site is dovu and whose QR authorization server is `server`.
+// A home whose QR authorization server is `server`.
 void setUp(TempHome &home, const LocalHttpServer &server)
 {
-    home.ctx.settings.LIB_NAME = QStringLiteral("dovu대학");
     home.ctx.local.insert(QStringLiteral("QR_AUTH_URL"), server.base() + QLatin1Char('/'));
 }
+
+constexpr QrAuthorization kOffered = QrAuthorization::Offered;
 
 } // namespace
 
 class TestIdoQrWeb : public QObject {
     Q_OBJECT
 private slots:
-    void otherSiteSendsNothing()
+    void siteWithoutAuthorizationSendsNothing()
     {
         TempHome home;
         LocalHttpServer server;
         setUp(home, server);
-        home.ctx.settings.LIB_NAME = QStringLiteral("dove");
         home.ctx.LastErrorText = QStringLiteral("before");
         QString reply;
-        QCOMPARE(IDO_QR_WEB(home.ctx, QStringLiteral("QR1"), reply), QString());
+        QCOMPARE(IDO_QR_WEB(home.ctx, QStringLiteral("QR1"), reply, QrAuthorization::NotOffered), QString());
         QCOMPARE(reply, QStringLiteral("정의되지 않은 기관"));
         QCOMPARE(home.ctx.LastErrorText, QStringLiteral("before"));
         QVERIFY(server.requestLines.isEmpty());
@@ -81,7 +81,7 @@ private slots:
         setUp(home, server);
         server.answerAll({status, body});
         QString replyText = QStringLiteral("before");
-        QCOMPARE(IDO_QR_WEB(home.ctx, QStringLiteral("QR1"), replyText), user);
+        QCOMPARE(IDO_QR_WEB(home.ctx, QStringLiteral("QR1"), replyText, kOffered), user);
         QCOMPARE(replyText, reply);
         QCOMPARE(home.ctx.LastErrorText, reply);
     }
@@ -105,7 +105,7 @@ private slots:
         setUp(home, server);
         server.answerAll({200, answerXml("0", "", "U1", "utf-8")});
         QString reply;
-        QCOMPARE(IDO_QR_WEB(home.ctx, qr, reply), QStringLiteral("U1"));
+        QCOMPARE(IDO_QR_WEB(home.ctx, qr, reply, kOffered), QStringLiteral("U1"));
         QCOMPARE(server.requestLines, QList<QByteArray>{line});
     }
 
@@ -117,7 +117,7 @@ private slots:
         home.ctx.local.insert(QStringLiteral("QR_AUTH_URL"), server.base().mid(int(qstrlen("http://"))));
         server.answerAll({200, answerXml("0", "", "U1", "utf-8")});
         QString reply;
-        QCOMPARE(IDO_QR_WEB(home.ctx, QStringLiteral("Q"), reply), QStringLiteral("U1"));
+        QCOMPARE(IDO_QR_WEB(home.ctx, QStringLiteral("Q"), reply, kOffered), QStringLiteral("U1"));
     }
 
     void traceAndErrorLines()
@@ -128,9 +128,9 @@ private slots:
         home.ctx.LogMode = LogFlag::Trace;
         server.answerAll({200, QByteArray("a&b")});
         QString reply;
-        IDO_QR_WEB(home.ctx, QStringLiteral("Q"), reply);
+        IDO_QR_WEB(home.ctx, QStringLiteral("Q"), reply, kOffered);
         server.answerAll({200, {}, 0, Reply::Mode::Close});
-        IDO_QR_WEB(home.ctx, QStringLiteral("Q"), reply);
+        IDO_QR_WEB(home.ctx, QStringLiteral("Q"), reply, kOffered);
         const QStringList lines = AnsiCodec().decode(home.read("reader_1205.log")).split(QStringLiteral("\r\n"));
         const QString url = server.base() + QStringLiteral("/mobile/MA/api_authorization.php?qr_code=Q");
         QCOMPARE(lines.value(0), QStringLiteral("[20261205:180127] : IDO_QR_WEB: ") + url);
@@ -167,7 +167,7 @@ private slots:
         setUp(home, server);
         server.answerAll({200, raw, 0, Reply::Mode(mode)});
         QString reply;
-        QCOMPARE(IDO_QR_WEB(home.ctx, QStringLiteral("Q1"), reply), QString());
+        QCOMPARE(IDO_QR_WEB(home.ctx, QStringLiteral("Q1"), reply, kOffered), QString());
         QVERIFY(reply.endsWith(QLatin1Char(')')));
         if (!why.isEmpty())
             QCOMPARE(reply, why);
@@ -186,7 +186,7 @@ private slots:
         server.answerAll({200, {}, 0, Reply::Mode::Never});
         QTimer::singleShot(50, this, [&] { home.clock->ms += kQrAuthLimitMs; });
         QString reply;
-        QCOMPARE(IDO_QR_WEB(home.ctx, QStringLiteral("Q"), reply), QString());
+        QCOMPARE(IDO_QR_WEB(home.ctx, QStringLiteral("Q"), reply, kOffered), QString());
         QCOMPARE(reply, QStringLiteral("Server Timeout 20 sec."));
         QCOMPARE(home.ctx.LastErrorText, reply);
         QVERIFY(home.read("reader_1205.log").endsWith("IDO_QR_WEB: TimeOut 20 sec\r\n"));
@@ -203,7 +203,7 @@ private slots:
         QString reply;
         QElapsedTimer elapsed;
         elapsed.start();
-        QCOMPARE(IDO_QR_WEB(home.ctx, QStringLiteral("Q"), reply), QString());
+        QCOMPARE(IDO_QR_WEB(home.ctx, QStringLiteral("Q"), reply, kOffered), QString());
         const qint64 ms = elapsed.elapsed();
         qInfo("IDO_QR_WEB against a silent server ended after %lld ms", ms);
         QCOMPARE(reply, QStringLiteral("Server Timeout 20 sec."));

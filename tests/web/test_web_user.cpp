@@ -31,14 +31,20 @@ QStringList filled(const clsHAKSA_BT &w)
             w.Hak_EXPIRED_DATE, w.Hak_STATE_CODE};
 }
 
-// SetReturnDataIdo over the parse of `xml` at site `site`.
-void walkAnswer(TempHome &home, clsHAKSA_BT &web, const QString &site, const QString &xml)
+// SetReturnDataIdo over the parse of `xml` with the element names `elements`.
+void walkAnswer(clsHAKSA_BT &web, AnswerElements elements, const QString &xml)
 {
-    home.ctx.settings.LIB_NAME = site;
     QDomDocument doc;
     QVERIFY(doc.setContent(xml));
-    web.SetReturnDataIdo(doc.childNodes());
+    web.SetReturnDataIdo(doc.childNodes(), elements);
 }
+
+constexpr AnswerElements kPid = AnswerElements::Pid, kLoginCheck = AnswerElements::LoginCheck,
+                         kUserId = AnswerElements::UserId;
+
+// The services of the lookup tests: a site's name for the log lines and its answer's form.
+const UserService kZu{QStringLiteral("zu대학")};
+const UserService kDado{QStringLiteral("dado")};
 
 } // namespace
 
@@ -47,74 +53,74 @@ class TestWebUser : public QObject {
 private slots:
     void elementTables_data()
     {
-        QTest::addColumn<QString>("site");
+        QTest::addColumn<AnswerElements>("elements");
         QTest::addColumn<QString>("xml");
         QTest::addColumn<QStringList>("members");
-        QTest::newRow("davi") << "davi대학"
+        QTest::newRow("LOGINCHECK names") << kLoginCheck
                               << "<r><LOGINCHECK>Y</LOGINCHECK><USERID>u</USERID><USERNAME>n</USERNAME>"
                                  "<USERDEPTCODE>dc</USERDEPTCODE><USERDEPTNAME>dn</USERDEPTNAME><USERPOSCODE>pc</USERPOSCODE>"
                                  "<USERPOSNAME>pn</USERPOSNAME><USERSTATECODE>sc</USERSTATECODE>"
                                  "<USERSTATENAME>sn</USERSTATENAME><RESULTCODE>rc</RESULTCODE><RESULTMSG>rm</RESULTMSG>"
                                  "<USER_NAME>x</USER_NAME><PID>x</PID></r>"
                               << QStringList{"u", "rc", "rm", "", "n", "dc", "dn", "pc", "pn", "sc", "sn", "", ""};
-        QTest::newRow("zaza, both spellings") << "zaza"
+        QTest::newRow("USER_ID names, both spellings") << kUserId
                                               << "<r><USER_ID>u1</USER_ID><USER_NAME>n</USER_NAME><USER_DEPTCODE>dc</USER_DEPTCODE>"
                                                  "<USER_DEPTNAME>dn</USER_DEPTNAME><USER_PATCODE>pc</USER_PATCODE>"
                                                  "<USER_PATNAME>pn</USER_PATNAME><RESULT_CODE>rc</RESULT_CODE>"
                                                  "<RESULT_MSG>rm</RESULT_MSG><USERID>u2</USERID><PID>x</PID></r>"
                                               << QStringList{"u2", "rc", "rm", "", "n", "dc", "dn", "pc", "pn", "", "", "", ""};
-        QTest::newRow("rudo, second spelling") << "rudo" << "<r><RESULTCODE>rc</RESULTCODE><RESULTMSG>rm</RESULTMSG></r>"
+        QTest::newRow("USER_ID names, second spelling") << kUserId << "<r><RESULTCODE>rc</RESULTCODE><RESULTMSG>rm</RESULTMSG></r>"
                                                << QStringList{"", "rc", "rm", "", "", "", "", "", "", "", "", "", ""};
-        QTest::newRow("other sites") << "zu대학"
+        QTest::newRow("PID names") << kPid
                                      << "<r><RESULT_CODE>1</RESULT_CODE><RESULT_MSG>rm</RESULT_MSG><USER_NAME>n</USER_NAME>"
                                         "<PID>p</PID><USER_PATCODE>pc</USER_PATCODE><USER_DEPTCODE>dc</USER_DEPTCODE>"
                                         "<LIBRARY_USE_LDATE>20271231</LIBRARY_USE_LDATE><STATUS_CODE>st</STATUS_CODE>"
                                         "<USERID>x</USERID></r>"
                                      << QStringList{"p", "rm", "", "n", "", "dc", "", "pc", "", "", "", "20271231", "st"};
-        QTest::newRow("names in any case, text of descendants") << "zu"
+        QTest::newRow("names in any case, text of descendants") << kPid
                                                                 << "<r><pid>a<b>b</b></pid><Result_Msg>m</Result_Msg></r>"
                                                                 << QStringList{"ab", "m", "", "", "", "", "", "", "", "", "", "", ""};
-        QTest::newRow("found at any depth, last wins") << "zu"
+        QTest::newRow("found at any depth, last wins") << kPid
                                                        << "<root><PID>first</PID><a><b><item><PID>deep</PID></item></b></a></root>"
                                                        << QStringList{"deep", "", "", "", "", "", "", "", "", "", "", "", ""};
     }
     void elementTables()
     {
-        QFETCH(QString, site);
+        QFETCH(AnswerElements, elements);
         QFETCH(QString, xml);
         QFETCH(QStringList, members);
         TempHome home;
         clsHAKSA_BT web(home.ctx);
-        walkAnswer(home, web, site, xml);
+        walkAnswer(web, elements, xml);
         QCOMPARE(filled(web), members);
     }
 
     void acceptance_data()
     {
-        QTest::addColumn<QString>("site");
+        QTest::addColumn<AnswerElements>("elements");
         QTest::addColumn<QString>("xml");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("davi LOGINCHECK yes, no RESULTCODE") << "davi" << "<r><LOGINCHECK>yes</LOGINCHECK></r>" << true;
-        QTest::newRow("davi LOGINCHECK N") << "davi" << "<r><LOGINCHECK>N</LOGINCHECK></r>" << false;
-        QTest::newRow("davi LOGINCHECK N, then RESULTCODE 0") << "davi"
+        QTest::newRow("LOGINCHECK yes, no RESULTCODE") << kLoginCheck << "<r><LOGINCHECK>yes</LOGINCHECK></r>" << true;
+        QTest::newRow("LOGINCHECK N") << kLoginCheck << "<r><LOGINCHECK>N</LOGINCHECK></r>" << false;
+        QTest::newRow("LOGINCHECK N, then RESULTCODE 0") << kLoginCheck
                                                              << "<r><LOGINCHECK>N</LOGINCHECK><RESULTCODE>0</RESULTCODE></r>" << true;
-        QTest::newRow("davi RESULTCODE 0, then LOGINCHECK N") << "davi"
+        QTest::newRow("RESULTCODE 0, then LOGINCHECK N") << kLoginCheck
                                                              << "<r><RESULTCODE>0</RESULTCODE><LOGINCHECK>N</LOGINCHECK></r>" << false;
-        QTest::newRow("other site, RESULT_CODE 00") << "zu" << "<r><RESULT_CODE>00</RESULT_CODE></r>" << true;
-        QTest::newRow("other site, RESULT_CODE 1") << "zu" << "<r><RESULT_CODE>10</RESULT_CODE></r>" << false;
-        QTest::newRow("zaza, RESULT_CODE 00") << "zaza" << "<r><RESULT_CODE>00</RESULT_CODE></r>" << false;
-        QTest::newRow("zaza, RESULT_CODE 0") << "zaza" << "<r><RESULT_CODE>0</RESULT_CODE></r>" << true;
-        QTest::newRow("rudo, RESULTCODE 0") << "rudo" << "<r><RESULTCODE>0</RESULTCODE></r>" << true;
-        QTest::newRow("no known element") << "zu" << "<r><x>0</x></r>" << false;
+        QTest::newRow("PID names, RESULT_CODE 00") << kPid << "<r><RESULT_CODE>00</RESULT_CODE></r>" << true;
+        QTest::newRow("PID names, RESULT_CODE 10") << kPid << "<r><RESULT_CODE>10</RESULT_CODE></r>" << false;
+        QTest::newRow("USER_ID names, RESULT_CODE 00") << kUserId << "<r><RESULT_CODE>00</RESULT_CODE></r>" << false;
+        QTest::newRow("USER_ID names, RESULT_CODE 0") << kUserId << "<r><RESULT_CODE>0</RESULT_CODE></r>" << true;
+        QTest::newRow("USER_ID names, RESULTCODE 0") << kUserId << "<r><RESULTCODE>0</RESULTCODE></r>" << true;
+        QTest::newRow("no known element") << kPid << "<r><x>0</x></r>" << false;
     }
     void acceptance()
     {
-        QFETCH(QString, site);
+        QFETCH(AnswerElements, elements);
         QFETCH(QString, xml);
         QFETCH(bool, ok);
         TempHome home;
         clsHAKSA_BT web(home.ctx);
-        walkAnswer(home, web, site, xml);
+        walkAnswer(web, elements, xml);
         QCOMPARE(web.Hak_IsOk, ok);
     }
 
@@ -126,7 +132,7 @@ private slots:
         const QString xml = QStringLiteral("<root>") + QStringLiteral("<a>").repeated(1200) + QStringLiteral("<PID>lost</PID>") +
                             QStringLiteral("</a>").repeated(1200) + QStringLiteral("<PID>after</PID></root>");
         clsHAKSA_BT web(home.ctx);
-        walkAnswer(home, web, QStringLiteral("zu"), xml);
+        walkAnswer(web, kPid, xml);
         QCOMPARE(web.Hak_ALT_PID, QStringLiteral("after"));
         QCOMPARE(web.Hak_ReturnMsg, QStringLiteral("Out of stack space"));
         QCOMPARE(logLines(home), QStringList{"[20261205:180127] : SetReturnData Err ERR_MSG=[Out of stack space]"});
@@ -154,20 +160,19 @@ private slots:
     void getWebUserAccepted()
     {
         TempHome home;
-        home.ctx.settings.LIB_NAME = QStringLiteral("zu대학");
-        home.ctx.WebCheckMsg = QStringLiteral("before");
         LocalHttpServer server;
         server.answerAll({200, cp949(QStringLiteral("<?xml version=\"1.0\" encoding=\"euc-kr\"?><root><item>"
                                                      "<RESULT_CODE>0</RESULT_CODE><PID>999</PID><USER_NAME>홍길동</USER_NAME>"
                                                      "</item></root>"))});
         clsHAKSA_BT web(home.ctx);
-        web.GetWebUser(server.base() + "/lib/user.jsp", QStringLiteral("?id=2019123456"),
-                       QStringLiteral("&type=2019123456"), QStringLiteral(" "));
+        const WebCheck check = web.GetWebUser(kZu, server.base() + "/lib/user.jsp", QStringLiteral("?id=2019123456"),
+                                              QStringLiteral("&type=2019123456"), QStringLiteral(" "));
         QCOMPARE(server.requestLines, QList<QByteArray>{"GET /lib/user.jsp?id=2019123456&type=2019123456 HTTP/1.1"});
         QCOMPARE(web.Hak_ALT_PID, QStringLiteral("2019123456"));
         QCOMPARE(web.Hak_Name, QStringLiteral("홍길동"));
         QCOMPARE(web.status, QStringLiteral("200"));
-        QCOMPARE(home.ctx.WebCheckMsg, QString());
+        QCOMPARE(check.userId, web.Hak_ALT_PID);
+        QCOMPARE(check.message, QString());
     }
 
     void getWebUserOutcomes_data()
@@ -208,15 +213,15 @@ private slots:
         QFETCH(QString, pid);
         QFETCH(QString, message);
         TempHome home;
-        home.ctx.settings.LIB_NAME = QStringLiteral("zu대학");
         LocalHttpServer server;
         server.answerAll({status, body});
         clsHAKSA_BT web(home.ctx);
         const QString url = server.base() + (tmpData.startsWith(u'?') ? "/u" : "/u?id=");
-        web.GetWebUser(url, tmpData);
+        const WebCheck check = web.GetWebUser(kZu, url, tmpData);
         QCOMPARE(server.requestLines, QList<QByteArray>{"GET /u?" + query + " HTTP/1.1"});
         QCOMPARE(web.Hak_ALT_PID, pid);
-        QCOMPARE(home.ctx.WebCheckMsg, message);
+        QCOMPARE(check.userId, pid);
+        QCOMPARE(check.message, message);
     }
 
     void getWebUserIdoUrls_data()
@@ -243,54 +248,55 @@ private slots:
         QFETCH(QString, tmpCode);
         QFETCH(QByteArray, target);
         TempHome home;
-        home.ctx.settings.LIB_NAME = QStringLiteral("dado");
         home.ctx.settings.MOBILE_PARM1 = parm1;
         LocalHttpServer server;
         server.answerAll({200, "<r><RESULT_CODE>0</RESULT_CODE><PID>p</PID></r>"});
         clsHAKSA_BT web(home.ctx);
-        web.GetWebUserIdo(server.base() + tmpUrl, tmpData, tmpType, tmpCode);
+        web.GetWebUserIdo(kDado, server.base() + tmpUrl, tmpData, tmpType, tmpCode);
         QCOMPARE(server.requestLines, QList<QByteArray>{"GET " + target + " HTTP/1.1"});
         QCOMPARE(web.Hak_ALT_PID, QStringLiteral("p"));
     }
 
     void getWebUserIdoOutcomes_data()
     {
-        QTest::addColumn<QString>("site");
+        QTest::addColumn<UserService>("service");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("pid");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("line");
-        QTest::newRow("davi accepted") << "davi" << QByteArray("<r><LOGINCHECK>Y</LOGINCHECK><USERID>u9</USERID></r>")
+        const UserService davi{"davi", kLoginCheck}, zaza{"zaza", kUserId, true}, rudo{" rudo ", kUserId, true};
+        QTest::newRow("davi accepted") << davi << QByteArray("<r><LOGINCHECK>Y</LOGINCHECK><USERID>u9</USERID></r>")
                                        << "u9" << "" << "";
-        QTest::newRow("accepted without an ID") << "dado" << QByteArray("<r><RESULT_CODE>0</RESULT_CODE></r>") << "" << ""
+        QTest::newRow("accepted without an ID") << kDado << QByteArray("<r><RESULT_CODE>0</RESULT_CODE></r>") << "" << ""
                                                 << "";
-        QTest::newRow("davi refused, reason from the code") << "davi"
+        QTest::newRow("davi refused, reason from the code") << davi
                                                             << QByteArray("<r><RESULTCODE>9</RESULTCODE><RESULTMSG>m</RESULTMSG></r>")
                                                             << "Mobile Deny" << "9" << "davi :GetWebUser[Msg=9]";
-        QTest::newRow("zaza preamble dropped") << "zaza"
+        QTest::newRow("zaza preamble dropped") << zaza
                                                << QByteArray("junk\r\n<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                                                              "<r><USER_ID>7</USER_ID><RESULT_CODE>0</RESULT_CODE></r>")
                                                << "7" << "" << "";
-        QTest::newRow("rudo without a declaration") << "rudo" << QByteArray("<r/>") << "Mobile UnHandled Err"
+        QTest::newRow("rudo without a declaration, its name trimmed") << rudo << QByteArray("<r/>") << "Mobile UnHandled Err"
                                                     << "Invalid procedure call or argument"
                                                     << "rudo :GetWebUserIdo[mxmldata=<r/>] ERR_MSG=[Invalid procedure call or argument]";
     }
     void getWebUserIdoOutcomes()
     {
-        QFETCH(QString, site);
+        QFETCH(UserService, service);
         QFETCH(QByteArray, body);
         QFETCH(QString, pid);
         QFETCH(QString, message);
         QFETCH(QString, line);
         TempHome home;
         home.ctx.LogMode = LogFlag::Trace;
-        home.ctx.settings.LIB_NAME = site;
         LocalHttpServer server;
         server.answerAll({200, body});
         clsHAKSA_BT web(home.ctx);
-        web.GetWebUserIdo(server.base() + "/u?id=", QStringLiteral("K1"));
+        const WebCheck check = web.GetWebUserIdo(service, server.base() + "/u?id=", QStringLiteral("K1"));
         QCOMPARE(web.Hak_ALT_PID, pid);
-        QCOMPARE(home.ctx.WebCheckMsg, message);
+        QCOMPARE(check.userId, pid);
+        QCOMPARE(check.message, message);
+        const QString site = service.site.trimmed();
         QStringList want{"[20261205:180127] : " + site + " :GetWebUserIdo[URL=" + server.base() + "/u?id=K1]"};
         if (!line.isEmpty())
             want << "[20261205:180127] : " + line;
@@ -301,34 +307,32 @@ private slots:
     {
         TempHome home;
         home.ctx.LogMode = LogFlag::Trace;
-        home.ctx.settings.LIB_NAME = QStringLiteral("zu대학");
         LocalHttpServer server;
         server.answerAll({200, {}, 0, Reply::Mode::Close});
         clsHAKSA_BT web(home.ctx);
-        web.GetWebUser(server.base() + "/u", QStringLiteral("?id=1"));
+        const WebCheck check = web.GetWebUser(kZu, server.base() + "/u", QStringLiteral("?id=1"));
         QCOMPARE(web.Hak_ALT_PID, QStringLiteral("Mobile UnHandled Err"));
         QVERIFY(!home.ctx.LastErrorText.isEmpty());
-        QCOMPARE(home.ctx.WebCheckMsg, home.ctx.LastErrorText);
+        QCOMPARE(check.message, home.ctx.LastErrorText);
         QCOMPARE(logLines(home), QStringList{"[20261205:180127] : zu대학 :GetWebUser[mxmldata=] ERR_MSG=[" +
                                              home.ctx.LastErrorText + "]"});
         server.answerAll({404, {}});
-        web.GetWebUser(server.base() + "/u", QStringLiteral("?id=1"));
+        web.GetWebUser(kZu, server.base() + "/u", QStringLiteral("?id=1"));
         QCOMPARE(logLines(home).value(1), "[20261205:180127] : zu대학 :GetWebUser[URL=" + server.base() + "/u?id=1]");
     }
 
     void cancelChangesNothing()
     {
         TempHome home;
-        home.ctx.settings.LIB_NAME = QStringLiteral("dado");
-        home.ctx.WebCheckMsg = QStringLiteral("before");
         LocalHttpServer server;
         server.answerAll({200, {}, 0, Reply::Mode::Never});
         clsHAKSA_BT web(home.ctx);
         QTimer::singleShot(50, this, [&] { web.Cancel = true; });
-        web.GetWebUserIdo(server.base() + "/u?id=", QStringLiteral("K1"));
+        const WebCheck check = web.GetWebUserIdo(kDado, server.base() + "/u?id=", QStringLiteral("K1"));
         QCOMPARE(web.Hak_ALT_PID, QString());
         QCOMPARE(web.status, QString());
-        QCOMPARE(home.ctx.WebCheckMsg, QStringLiteral("before"));
+        QCOMPARE(check.userId, QString());
+        QCOMPARE(check.message, QString());
     }
 
     void creation()

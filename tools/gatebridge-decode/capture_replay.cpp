@@ -8,7 +8,7 @@
 #include "ops/capture_file.h"
 #include "db/odbc.h"
 #include "db/sql_text.h"
-#include "identify/mob_time_check.h"
+#include "identify/time_check.h"
 #include "startup/context.h"
 
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 
 #include "ops/capture_file.h"
 #include "core/text_ops.h"
-#include "identify/mob_time_check.h"
+#include "identify/time_check.h"
 
 namespace {
 

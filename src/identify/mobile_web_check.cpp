@@ -1,4 +1,4 @@
-#include "channels/mobile_web_check.h"
+#include "identify/mobile_web_check.h"
 
 #include "core/control_chars.h"
 #include "core/runtime_error.h"

@@ -1,8 +1,9 @@
-#include "channels/mobile_qr_table.h"
+#include "identify/mobile_qr_table.h"
 
 #include "core/control_chars.h"
 #include "core/text_ops.h"
 #include "db/run_sql_dsn.h"
+#include "identify/time_check.h"
 #include "startup/context.h"
 #include "startup/write_log.h"
 
@@ -26,15 +27,15 @@ QString cleanedCardRead(QString buffer)
     return beforeFirstEtx(text::remove(buffer, QString(ctl::STX)));
 }
 
-// The stamp a marked code is valid until: characters 19 to 32.
-QString validUntil(const QString &code)
+// Whether the moment a marked code is valid until, characters 19 to 32, has passed.
+bool expired(const Context &ctx, const QString &code)
 {
-    return text::substring(code, 19, 14);
+    return !stampInWindow(text::substring(code, 19, 14), ctx.clock->now(), 0, StampWindow::PastOnly);
 }
 
 QString userOrRejection(Context &ctx, const QString &code, const QString &failLine, const QString &rejection)
 {
-    if (const std::optional<QString> user = qrTableUser(ctx, code))
+    if (const std::optional<QString> user = qrTableUser(ctx, ctx.settings.DSN1, code))
         return *user;
     WriteLog(ctx, failLine + code + u']');
     return rejection;
@@ -52,29 +53,24 @@ void step(Context &ctx, int number)
 
 } // namespace
 
-std::optional<QString> qrTableUser(Context &ctx, const QString &code)
+std::optional<QString> qrTableUser(Context &ctx, const QString &connection, const QString &code, QrTable table)
 {
-    static const QString kSql = QStringLiteral("SELECT PID FROM IDCARD_QR WHERE QR_CODE = '#QRCODE#'");
-    const SqlRows rows = RUN_SQL_DSN(ctx, ctx.settings.DSN1, SqlQuery{kSql, QStringLiteral("#QRCODE#"), code}, -1);
+    const QString sql = table == QrTable::UserView
+        ? QStringLiteral("SELECT BARCODE_NO FROM VW_USERINFO_ETC2 WHERE QR_CODE = '#QRCODE#'")
+        : QStringLiteral("SELECT PID FROM IDCARD_QR WHERE QR_CODE = '#QRCODE#'");
+    const SqlRows rows = RUN_SQL_DSN(ctx, connection, SqlQuery{sql, QStringLiteral("#QRCODE#"), code}, -1);
     if (rows.isEmpty())
         return std::nullopt;
     return text::trim(rows.text(0, 0));
-}
-
-QString stampAt(const Context &ctx, qint64 seconds)
-{
-    return ctx.clock->now().addSecs(seconds).toString(QStringLiteral("yyyyMMddHHmmss"));
 }
 
 QString qrInTimeWindow(Context &ctx, const QString &buffer)
 {
     QString code = cleanedCardRead(buffer);
     code = text::left(code, code.size() - 1); // the reader's check character; none left is an error
-    if (!code.startsWith(u'F')) {
-        const QString stamp = text::right(code, 14);
-        if (stampAt(ctx, -180) > stamp || stamp > stampAt(ctx, 180))
-            return kTimeOver;
-    }
+    const bool timeless = code.startsWith(u'F');
+    if (!timeless && !stampInWindow(text::right(code, 14), ctx.clock->now(), 180, StampWindow::BothSides))
+        return kTimeOver;
     return userOrRejection(ctx, code, kFailPrefix + QStringLiteral("덕성여대 QR값으로 ID 획득실패 ["),
                            QStringLiteral("INVALID ID"));
 }
@@ -84,7 +80,7 @@ QString qrValidUntil(Context &ctx, const QString &buffer, const QrMarker &site)
     if (text::left(buffer, 4) != ctl::STX + QString::fromUtf8(site.marker))
         return cleanedCardRead(buffer);
     const QString code = beforeFirstEtx(buffer.mid(1));
-    if (validUntil(code) < stampAt(ctx, 0))
+    if (expired(ctx, code))
         return kTimeOver;
     return userOrRejection(ctx, code, notInTableLine(site), kInvalidQr);
 }
@@ -96,13 +92,13 @@ QString qrValidUntilTraced(Context &ctx, QString buffer, const QrMarker &site)
     if (buffer.startsWith(QString::fromUtf8(site.marker))) {
         step(ctx, 2);
         step(ctx, 3);
-        if (validUntil(buffer) < stampAt(ctx, 0)) {
+        if (expired(ctx, buffer)) {
             step(ctx, 5);
             buffer = kTimeOver;
         } else {
             for (int n : {6, 7, 8, 9})
                 step(ctx, n);
-            const std::optional<QString> user = qrTableUser(ctx, buffer);
+            const std::optional<QString> user = qrTableUser(ctx, ctx.settings.DSN1, buffer);
             step(ctx, 10);
             step(ctx, user ? 12 : 11);
             if (!user)

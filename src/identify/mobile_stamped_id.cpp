@@ -1,9 +1,9 @@
-#include "channels/mobile_stamped_id.h"
+#include "identify/mobile_stamped_id.h"
 
 #include "core/control_chars.h"
-#include "channels/mobile_qr_table.h"
 #include "core/runtime_error.h"
 #include "core/text_ops.h"
+#include "identify/time_check.h"
 #include "startup/context.h"
 
 namespace {
@@ -25,9 +25,7 @@ QString stampedMobileId(Context &ctx, const QString &buffer)
     const QString read = text::remove(buffer, {ctl::STX, ctl::ETX, ctl::NUL, QStringLiteral(" ")});
     if (read.size() <= 14)
         return read;
-    const QString stamp = read.left(14);
-    const qint64 seconds = windowSeconds(ctx.settings);
-    if (stampAt(ctx, -seconds) > stamp || stamp > stampAt(ctx, seconds))
-        return QStringLiteral("Mobile Time Exceed");
+    if (!stampInWindow(read.left(14), ctx.clock->now(), windowSeconds(ctx.settings), StampWindow::BothSides))
+        return QString::fromLatin1(kTimeExceeded);
     return text::trim(read.mid(14));
 }

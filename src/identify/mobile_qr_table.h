@@ -5,18 +5,21 @@
 
 struct Context;
 
-// The checks of the sites that issue time-limited QR codes and keep them in a table of their
-// database (IDCARD_QR: QR_CODE -> PID). Each takes the framed text of a read and returns what
-// the mobile channel delivers: the user's ID, or a rejection text ("TIME OVER", "INVALID ID",
-// "INVALID QR"), which is delivered like an ID.
+// The tables that map a QR code to its user's ID, each read by one statement.
+enum class QrTable {
+    IdCardQr, // IDCARD_QR: QR_CODE -> PID
+    UserView, // the user view VW_USERINFO_ETC2: QR_CODE -> BARCODE_NO
+};
 
-// The user's ID the QR table holds for `code` (trimmed), nothing when the code is not there
-// or the query failed.
-std::optional<QString> qrTableUser(Context &ctx, const QString &code);
+// The user's ID `table` holds for `code` in the database of `connection` (trimmed), nothing
+// when the code is not there or the query failed.
+std::optional<QString> qrTableUser(Context &ctx, const QString &connection, const QString &code,
+                                   QrTable table = QrTable::IdCardQr);
 
-// Now moved by `seconds`, as a 14-digit stamp yyyymmddhhnnss of local time; stamps of this
-// fixed width compare as texts in the order of time.
-QString stampAt(const Context &ctx, qint64 seconds);
+// The checks of the sites that issue time-limited QR codes and keep them in IDCARD_QR of
+// DSN1. Each takes the framed text of a read and returns what the mobile channel delivers:
+// the user's ID, or a rejection text ("TIME OVER", "INVALID ID", "INVALID QR"), which is
+// delivered like an ID.
 
 // A code whose last 14 characters are its issue time, valid from three minutes before now to
 // three minutes after; a code starting with "F" is always valid.
