@@ -5,7 +5,7 @@
 #include "channels/delivery.h"
 #include "command_line.h"
 #include "operations.h"
-#include "identify/get_nomalize_string.h"
+#include "sites/site_normalization.h"
 #include "ops/ops_commands.h"
 #include "platform/console_output.h"
 #include "platform/program_home.h"

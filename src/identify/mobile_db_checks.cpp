@@ -1,9 +1,11 @@
 #include "identify/mobile_db_checks.h"
 
+#include "core/control_chars.h"
 #include "core/runtime_error.h"
 #include "core/text_ops.h"
 #include "db/run_sql_dsn.h"
 #include "identify/decrypt_qr_code.h"
+#include "identify/normalization.h"
 #include "identify/time_check.h"
 #include "startup/context.h"
 #include "startup/error_shell.h"
@@ -90,5 +92,14 @@ MobileCardCheck ZedoriMobileCheckByDB(Context &ctx, const QString &qrCode, const
         }
         check.verdict = verdict(ctx, qr, card, plain, interval);
     });
+    return check;
+}
+
+TimeCheck timedQrToId(Normalization &n, StampPlace place)
+{
+    n.input = text::trim(text::remove(n.input, ctl::CR));
+    const TimeCheck check = MobTimeCheck(n.ctx, n.input, n.ctx.settings.MOBILE_CHECK, StampWindow::BothSides, place);
+    if (check.ok)
+        n.input = GetMobileDbData(n.ctx, n.input, QrTable::IdCardQr, n.site);
     return check;
 }

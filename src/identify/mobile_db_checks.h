@@ -1,10 +1,12 @@
 #pragma once
 
 #include "identify/mobile_qr_table.h"
+#include "identify/time_check.h"
 
 #include <QString>
 
 struct Context;
+struct Normalization;
 
 // The user ID a plain QR code maps to in `table` of the site database DSN2, trimmed;
 // "INVALID DATA" when the code is not there, the QR code itself on an error. The lines it
@@ -25,3 +27,7 @@ struct MobileCardCheck {
 // verdict is "UN REGISTERED ID", "TIME EXCEED QR" (outside MOBILE_CHECK seconds, 60 when not
 // positive, of the database server's clock), "INCORRECT ISSUED QR" or "LOST QR".
 MobileCardCheck ZedoriMobileCheckByDB(Context &ctx, const QString &qrCode, const QString &dbKind);
+
+// A QR within MOBILE_CHECK seconds of now, its stamp at `place`, mapped to its user ID by
+// IDCARD_QR (the call's input becomes the ID, CR dropped and trimmed); the time check's verdict.
+TimeCheck timedQrToId(Normalization &n, StampPlace place);

@@ -1,5 +1,6 @@
 #include "identify/normalization.h"
 
+#include "core/control_chars.h"
 #include "core/runtime_error.h"
 #include "core/text_ops.h"
 
@@ -12,5 +13,5 @@ clsHAKSA_BT &Normalization::web()
 
 QString textBeforeEtx(const QString &text)
 {
-    return text::left(text, text::find(text, QString(QChar(3))) - 1);
+    return text::left(text, text::find(text, QString(ctl::ETX)) - 1);
 }

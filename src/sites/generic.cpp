@@ -1,13 +1,14 @@
 // The sites without a rule of their own for a reader, and the steps the other site files
 // share.
-#include "sites/generic.h"
-
 #include "core/control_chars.h"
 #include "core/runtime_error.h"
 #include "core/text_ops.h"
+#include "identify/normalization.h"
+#include "sites/generic.h"
 #include "sites/site_lines.h"
 #include "sites/site_rules.h"
 #include "startup/context.h"
+
 
 namespace generic {
 
@@ -102,8 +103,14 @@ QString normalized(const SiteRead &r, const Decoded &d)
     return d.inputType == InputType::None ? d.text : r.normalize(d);
 }
 
+QString normalize(Normalization &n)
+{
+    return n.input;
+}
+
 const ReaderRule barcode{describeBarcode, plainBarcode, identifyBarcode};
 const ReaderRule mobile{describeMobile, wholeRead, identifyMobile};
 const ReaderRule rf{describeRf, wholeRead, identifyRf};
+
 
 } // namespace generic

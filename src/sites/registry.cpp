@@ -1,9 +1,10 @@
-// The site tables of the three readers. Each is read top to bottom and the first row whose
+// The site tables of the three readers and of the site normalization. Each is read top to bottom and the first row whose
 // match takes LIB_NAME wins; a site's own behaviour lives in its file (sites/<site>.cpp),
 // and this file only says which sites take which rule. test_site_registry checks that no row
 // is hidden by an earlier one and that docs/sites.md says what these tables do.
 #include "sites/registry.h"
 
+#include "core/text_ops.h"
 #include "sites/site_rules.h"
 #include "startup/settings.h"
 
@@ -96,6 +97,31 @@ const Route kRfRoutes[] = {
     {"vevo",      {{"vevo"}},                          byCrOrEtxHex,         &vevo::rf},
     {"generic",   SiteMatch::any(),                    byCrOrEtxHex,         &generic::rf},
 };
+
+// Compared with the first four characters of the site name.
+const NormalizationRoute kNormalizationRoutes[] = {
+    // name       match                 rule
+    {"vodo",      {{"vodo"}},           vodo::normalize},
+    {"viru",      {{"viru"}},           eulji::viruNormalize},
+    {"zera",      {{"zera"}},           seoul::zeraNormalize},
+    {"dida",      {{"dida"}},           dida::normalize},
+    {"zare",      {{"zare"}},           seoul::zareNormalize},
+    {"dizu",      {{"dizu"}},           dizu::normalize},
+    {"zu대학",    {{"zu대학"}},         zu::universityNormalize},
+    {"zuvo",      {{"zuvo"}},           zuvo::normalize},
+    {"zavo",      {{"zavo"}},           zavo::normalize},
+    {"zo대학",    {{"zo대학"}},         zo::universityNormalize},
+    {"duze",      {{"duze"}},           duze::normalize},
+    {"dovu",      {{"dovu"}},           dovu::normalize},
+    {"vaze",      {{"vaze"}},           vaze::normalize},
+    {"dizi",      {{"dizi"}},           seoul::diziNormalize},
+    {"dado",      {{"dado"}},           dado::normalize},
+    {"davi",      {{"davi"}},           davi::normalize},
+    {"vuvu",      {{"vuvu"}},           vuvu::normalize},
+    {"zaza",      {{"zaza", "rudo"}},   zaza::normalize},   // rudo asks the same kind of service
+    {"vevo",      {{"vevo"}},           vevo::normalize},
+    {"generic",   SiteMatch::any(),     generic::normalize},
+};
 // clang-format on
 
 } // namespace
@@ -107,4 +133,12 @@ std::span<const Route> rfRoutes() { return kRfRoutes; }
 const Route &routeFor(std::span<const Route> routes, const Settings &settings)
 {
     return *siteRow(routes, settings.LIB_NAME);
+}
+
+std::span<const NormalizationRoute> normalizationRoutes() { return kNormalizationRoutes; }
+
+const NormalizationRoute &normalizationFor(const Settings &settings)
+{
+    const QString &site = settings.LIB_NAME;
+    return *siteRow(kNormalizationRoutes, text::trim(site).size() >= 4 ? text::left(site, 4) : QString());
 }

@@ -29,3 +29,19 @@ std::span<const Route> rfRoutes();
 
 // The row of `routes` that serves the site the settings name (LIB_NAME).
 const Route &routeFor(std::span<const Route> routes, const Settings &settings);
+
+struct Normalization;
+
+// One row of the site normalization's table: the sites it serves and their rule, which turns
+// the call's read into the result (identify/normalization.h).
+struct NormalizationRoute {
+    const char *name; // as docs/sites.md names it
+    SiteMatch match;
+    QString (*rule)(Normalization &);
+};
+
+std::span<const NormalizationRoute> normalizationRoutes();
+
+// The row of the site the settings name: by the first four characters of LIB_NAME, the
+// generic row for a name shorter than four characters once trimmed.
+const NormalizationRoute &normalizationFor(const Settings &settings);

@@ -1,7 +1,7 @@
 #include "sites/site_read.h"
 
 #include "core/runtime_error.h"
-#include "identify/get_nomalize_string.h"
+#include "sites/site_normalization.h"
 
 Normalizer siteNormalizer(Context &ctx)
 {

@@ -1,9 +1,12 @@
 // zo and zo대학. zo's mobile IDs are confirmed by its web service; its RF reader sends card
 // frames ("B" or "@" second), reformatted, and USIM frames ("A"), looked up in vw_gate of the
 // site database. zo대학's QR codes are checked by its normalization.
-#include "identify/mobile_web_check.h"
+// zo대학's normalization decrypts the QR and checks it against the card record UMCS_MAST.
 #include "core/control_chars.h"
 #include "core/text_ops.h"
+#include "identify/mobile_db_checks.h"
+#include "identify/mobile_web_check.h"
+#include "identify/normalization.h"
 #include "sites/generic.h"
 #include "sites/site_db.h"
 #include "sites/site_lines.h"
@@ -81,5 +84,26 @@ Verdict rfIdentify(const SiteRead &r, const Decoded &d)
 
 const ReaderRule mobile{mobileDescribe, generic::wholeRead, mobileIdentify};
 const ReaderRule rf{rfDescribe, generic::wholeRead, rfIdentify};
+
+// An encrypted mobile card QR checked against the card record. A refused QR delivers the
+// verdict instead of the ID, so a lost or superseded phone cannot open the gate; a check
+// that fails on an error delivers nothing.
+QString universityNormalize(Normalization &n)
+{
+    if (!n.is(InputType::MobileId))
+        return n.input;
+    QString tmp;
+    for (QChar c : n.input)
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+            tmp += c;
+    const MobileCardCheck check = ZedoriMobileCheckByDB(n.ctx, tmp, QStringLiteral("S"));
+    n.input = check.failed ? QString() : check.userId;
+    if (!check.failed && !check.verdict.isEmpty()) {
+        WriteLog(n.ctx, QStringLiteral("GetNomalizeString: QR refused [") + check.verdict + QStringLiteral("], ID=[")
+                            + check.userId + u']');
+        n.input = check.verdict;
+    }
+    return n.input;
+}
 
 } // namespace zo

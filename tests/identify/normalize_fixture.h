@@ -1,6 +1,6 @@
 #pragma once
 
-#include "identify/get_nomalize_string.h"
+#include "sites/site_normalization.h"
 #include "log_lines.h"
 #include "temp_home.h"
 

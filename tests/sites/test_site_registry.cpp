@@ -1,6 +1,6 @@
 // The site tables against docs/sites.md: every LIB_NAME its table lists selects the rule it
-// says on each reader, every row of every table is named there, and no row is hidden by an
-// earlier one.
+// says on each reader and in the normalization, every row of every table is named there, and
+// no row is hidden by an earlier one.
 #include "sites/registry.h"
 #include "startup/settings.h"
 
@@ -15,8 +15,8 @@ struct Reader {
 };
 const Reader kReaders[] = {{"barcode", barcodeRoutes}, {"mobile", mobileRoutes}, {"RF", rfRoutes}};
 
-// The cells of the table under "## Which rule each site takes": LIB_NAME, then one rule name
-// per reader in the order of kReaders.
+// The cells of the table under "## Which rule each site takes": LIB_NAME, one rule name per
+// reader in the order of kReaders, then the normalization's.
 QList<QStringList> documentedRows()
 {
     QFile file(QStringLiteral(GATEBRIDGE_SITES_DOC));
@@ -29,9 +29,9 @@ QList<QStringList> documentedRows()
         if (line.startsWith(QLatin1String("## ")) && !rows.isEmpty())
             break;
         QStringList cells = line.split(u'|');
-        if (cells.size() != 6 || line.contains(QLatin1String("---")) || line.contains(QLatin1String("LIB_NAME")))
+        if (cells.size() != 7 || line.contains(QLatin1String("---")) || line.contains(QLatin1String("LIB_NAME")))
             continue;
-        cells = cells.mid(1, 4);
+        cells = cells.mid(1, 5);
         for (QString &cell : cells)
             cell = cell.trimmed();
         rows << cells;
@@ -39,11 +39,28 @@ QList<QStringList> documentedRows()
     return rows;
 }
 
-QString ruleName(const Reader &reader, const QString &site)
+Settings settingsOf(const QString &site)
 {
     Settings settings;
     settings.LIB_NAME = site;
-    return QString::fromUtf8(routeFor(reader.routes(), settings).name);
+    return settings;
+}
+
+QString ruleName(const Reader &reader, const QString &site)
+{
+    return QString::fromUtf8(routeFor(reader.routes(), settingsOf(site)).name);
+}
+
+QString normalizationName(const QString &site)
+{
+    return QString::fromUtf8(normalizationFor(settingsOf(site)).name);
+}
+
+// Whether `column` of the documented rows names `name`.
+bool documented(const QList<QStringList> &rows, int column, const char *name)
+{
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const QStringList &row) { return row[column] == QString::fromUtf8(name); });
 }
 
 } // namespace
@@ -55,30 +72,34 @@ private slots:
     {
         const QList<QStringList> rows = documentedRows();
         QVERIFY2(rows.size() > 20, "the table of docs/sites.md was not found");
-        for (const QStringList &row : rows)
+        for (const QStringList &row : rows) {
             for (int reader = 0; reader < 3; ++reader)
                 QVERIFY2(ruleName(kReaders[reader], row[0]) == row[reader + 1],
                          qPrintable(row[0] + u' ' + QLatin1String(kReaders[reader].name) + QStringLiteral(": ") +
                                     ruleName(kReaders[reader], row[0]) + QStringLiteral(", documented ") + row[reader + 1]));
+            QVERIFY2(normalizationName(row[0]) == row[4],
+                     qPrintable(row[0] + QStringLiteral(" normalization: ") + normalizationName(row[0]) +
+                                QStringLiteral(", documented ") + row[4]));
+        }
     }
 
     void everyRowIsDocumented()
     {
         const QList<QStringList> rows = documentedRows();
         for (int reader = 0; reader < 3; ++reader)
-            for (const Route &route : kReaders[reader].routes()) {
-                const QString name = QString::fromUtf8(route.name);
-                const bool named = std::any_of(rows.begin(), rows.end(),
-                                               [&](const QStringList &row) { return row[reader + 1] == name; });
-                QVERIFY2(named, qPrintable(QLatin1String(kReaders[reader].name) + QStringLiteral(" row ") + name +
-                                           QStringLiteral(" is not in docs/sites.md")));
-            }
+            for (const Route &route : kReaders[reader].routes())
+                QVERIFY2(documented(rows, reader + 1, route.name),
+                         qPrintable(QLatin1String(kReaders[reader].name) + QStringLiteral(" row ") +
+                                    QString::fromUtf8(route.name) + QStringLiteral(" is not in docs/sites.md")));
+        for (const NormalizationRoute &route : normalizationRoutes())
+            QVERIFY2(documented(rows, 4, route.name), route.name);
     }
 
     void noRowIsHidden()
     {
         for (const Reader &reader : kReaders)
             QVERIFY2(hiddenSiteRows(reader.routes()).empty(), reader.name);
+        QVERIFY(hiddenSiteRows(normalizationRoutes()).empty());
     }
 
     // The last row of each table takes every site the others leave.
@@ -86,6 +107,7 @@ private slots:
     {
         for (const Reader &reader : kReaders)
             QVERIFY(reader.routes().back().match.everySite);
+        QVERIFY(normalizationRoutes().back().match.everySite);
     }
 };
 
