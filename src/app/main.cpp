@@ -1,12 +1,10 @@
-// The tray program: start-up on the core, then the main window with its ports, the reader
-// channels and delivery.
-#include "channels/barcode_channel.h"
+// The tray program: start-up on the core, then the readers with their channels, delivery and
+// the main window that shows them.
 #include "channels/copy_data_queue.h"
 #include "channels/delivery.h"
-#include "channels/mobile_channel.h"
-#include "channels/rf_channel.h"
 #include "command_line.h"
 #include "operations.h"
+#include "readers.h"
 #include "identify/get_nomalize_string.h"
 #include "ops/ops_commands.h"
 #include "platform/console_output.h"
@@ -68,23 +66,16 @@ int main(int argc, char *argv[])
     CopyDataQueue copyData(makeCopyDataSink(ctx.localValue(QStringLiteral("COPYDATA_SOCKET_DIR"))));
     Delivery delivery(ctx, Keyboard{*keystrokes, systemKeyLayout()}, copyData);
 
-    frmMain window(ctx);
+    Readers readers(ctx);
+    frmMain window(ctx, readers);
     delivery.showResult = [&window](ResultBox box, const QString &text) { window.setResult(box, text); };
     delivery.windowHandle = window.winId();
     delivery.beep = [] { QApplication::beep(); };
     window.typeText = [&delivery](const QString &text) { delivery.TypeText(text); };
     instance.onActivate = [&window] { window.mnuSHOW_Click(); };
     window.onLabel2Click = [&ctx] { normalizationTestCall(ctx); };
-    const Operations operations(ctx, window, delivery, instance);
-
-    BarcodeChannel barcode(ctx, window.comReadBarcode, delivery);
-    QObject::connect(&window.comReadBarcode, &SerialPort::commEvent,
-                     [&barcode](int event) { barcode.comReadBarcode_OnComm(event); });
-    MobileChannel mobile(ctx, window.comReadMobile, delivery);
-    QObject::connect(&window.comReadMobile, &SerialPort::commEvent,
-                     [&mobile](int event) { mobile.comReadMobile_OnComm(event); });
-    RfChannel rf(ctx, window.comReadRF, delivery, window.comReadMobile);
-    QObject::connect(&window.comReadRF, &SerialPort::commEvent, [&rf](int event) { rf.comReadRF_OnComm(event); });
+    const Operations operations(ctx, readers, window, delivery, instance);
+    readers.startChannels(delivery);
     QObject::connect(&window, &frmMain::unloaded, &app, &QCoreApplication::quit);
     window.Form_Load();
     return app.exec();
