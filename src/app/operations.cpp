@@ -34,7 +34,8 @@ PortStatus statusOf(const SerialPortControl &port)
 
 } // namespace
 
-Operations::Operations(Context &ctx, Readers &readers, frmMain &window, Delivery &delivery, SingleInstance &instance)
+Operations::Operations(Context &ctx, Readers &readers, frmMain &window, Delivery &delivery,
+                       SingleInstance &instance)
     : m_ctx(ctx), m_window(window), m_capture(ctx), m_server(statusSocketName(ctx.home))
 {
     m_status.portStatus = [&readers](ResultBox box) { return statusOf(readers.port(box)); };

@@ -61,7 +61,8 @@ void Readers::open(const QString &routine)
         openPort(barcode, s.COM_PORT_BA, s.SETTING_BA, routine + QStringLiteral(" : BARCODE COM["));
 }
 
-bool Readers::openPort(SerialPortControl &port, const QString &commPort, const QString &settings, const QString &where)
+bool Readers::openPort(SerialPortControl &port, const QString &commPort, const QString &settings,
+                       const QString &where)
 {
     if (commPort == kPortNotUsed || commPort == QLatin1String("0")) {
         port.markNotUsed();

@@ -35,7 +35,8 @@ private:
     struct Channels;
 
     // Opens one port; false when it failed (and the error was shown).
-    bool openPort(SerialPortControl &port, const QString &commPort, const QString &settings, const QString &where);
+    bool openPort(SerialPortControl &port, const QString &commPort, const QString &settings,
+                  const QString &where);
 
     Context &m_ctx;
     std::unique_ptr<Channels> m_channels;

@@ -35,7 +35,8 @@ void fillPortCombo(QComboBox *combo, const QString &value)
 
 } // namespace
 
-frmMain::frmMain(Context &ctx, ReaderPorts &ports, QWidget *parent) : QWidget(parent), m_ctx(ctx), m_ports(ports)
+frmMain::frmMain(Context &ctx, ReaderPorts &ports, QWidget *parent)
+    : QWidget(parent), m_ctx(ctx), m_ports(ports)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Context::appTitle());
