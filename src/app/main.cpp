@@ -1,10 +1,10 @@
-// The tray program: start-up on the core, then the main window with its ports, the reader
-// channels and delivery.
+// The tray program: start-up on the core, then the readers with their channels, delivery and
+// the main window that shows them.
 #include "channels/copy_data_queue.h"
-#include "channels/reader_channel.h"
 #include "channels/delivery.h"
 #include "command_line.h"
 #include "operations.h"
+#include "readers.h"
 #include "sites/site_normalization.h"
 #include "ops/ops_commands.h"
 #include "platform/console_output.h"
@@ -66,21 +66,16 @@ int main(int argc, char *argv[])
     CopyDataQueue copyData(makeCopyDataSink(ctx.localValue(QStringLiteral("COPYDATA_SOCKET_DIR"))));
     Delivery delivery(ctx, Keyboard{*keystrokes, systemKeyLayout()}, copyData);
 
-    frmMain window(ctx);
+    Readers readers(ctx);
+    frmMain window(ctx, readers);
     delivery.showResult = [&window](ResultBox box, const QString &text) { window.setResult(box, text); };
     delivery.windowHandle = window.winId();
     delivery.beep = [] { QApplication::beep(); };
     window.typeText = [&delivery](const QString &text) { delivery.typeText(text); };
     instance.onActivate = [&window] { window.mnuSHOW_Click(); };
     window.onLabel2Click = [&ctx] { normalizationTestCall(ctx); };
-    const Operations operations(ctx, window, delivery, instance);
-
-    ReaderChannel barcode(ctx, ResultBox::Barcode, window.comReadBarcode, delivery);
-    QObject::connect(&window.comReadBarcode, &SerialPort::commEvent, [&barcode](int event) { barcode.onComm(event); });
-    ReaderChannel mobile(ctx, ResultBox::Mobile, window.comReadMobile, delivery);
-    QObject::connect(&window.comReadMobile, &SerialPort::commEvent, [&mobile](int event) { mobile.onComm(event); });
-    ReaderChannel rf(ctx, ResultBox::RF, window.comReadRF, delivery, &window.comReadMobile);
-    QObject::connect(&window.comReadRF, &SerialPort::commEvent, [&rf](int event) { rf.onComm(event); });
+    const Operations operations(ctx, readers, window, delivery, instance);
+    readers.startChannels(delivery);
     QObject::connect(&window, &frmMain::unloaded, &app, &QCoreApplication::quit);
     window.Form_Load();
     return app.exec();

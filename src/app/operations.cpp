@@ -2,6 +2,7 @@
 
 #include "channels/delivery.h"
 #include "platform/single_instance.h"
+#include "readers.h"
 #include "startup/context.h"
 #include "startup/write_log.h"
 #include "window/frm_main.h"
@@ -33,17 +34,11 @@ PortStatus statusOf(const SerialPortControl &port)
 
 } // namespace
 
-Operations::Operations(Context &ctx, frmMain &window, Delivery &delivery, SingleInstance &instance)
+Operations::Operations(Context &ctx, Readers &readers, frmMain &window, Delivery &delivery,
+                       SingleInstance &instance)
     : m_ctx(ctx), m_window(window), m_capture(ctx), m_server(statusSocketName(ctx.home))
 {
-    m_status.portStatus = [&window](ResultBox box) {
-        switch (box) {
-        case ResultBox::RF: return statusOf(window.comReadRF);
-        case ResultBox::Mobile: return statusOf(window.comReadMobile);
-        case ResultBox::Barcode: break;
-        }
-        return statusOf(window.comReadBarcode);
-    };
+    m_status.portStatus = [&readers](ResultBox box) { return statusOf(readers.port(box)); };
     delivery.onRead = [this](const ReadRecord &read) { onRead(read); };
     // A routine's error that ends in a refusal, not a failed read (a database that is gone
     // makes a user unknown), still belongs in the status: the read ending next carries the
@@ -52,15 +47,13 @@ Operations::Operations(Context &ctx, frmMain &window, Delivery &delivery, Single
         if (m_errorLine.isEmpty())
             m_errorLine = line;
     };
-    const auto output = [&delivery](ResultBox box) {
-        return [&delivery, box](const QByteArray &bytes) { delivery.notePortOutput(box, bytes); };
-    };
-    QObject::connect(&window.comReadRF, &SerialPort::outputCalled, output(ResultBox::RF));
-    QObject::connect(&window.comReadMobile, &SerialPort::outputCalled, output(ResultBox::Mobile));
-    QObject::connect(&window.comReadBarcode, &SerialPort::outputCalled, output(ResultBox::Barcode));
-    // Published at once, not at the next repaint: a read may hold the UI thread right after.
-    for (SerialPortControl *port : {&window.comReadRF, &window.comReadMobile, &window.comReadBarcode})
-        QObject::connect(port, &SerialPortControl::conditionChanged, &m_refresh, [this] { publish(); });
+    for (const ResultBox box : {ResultBox::RF, ResultBox::Mobile, ResultBox::Barcode}) {
+        SerialPortControl &port = readers.port(box);
+        QObject::connect(&port, &SerialPort::outputCalled,
+                         [&delivery, box](const QByteArray &bytes) { delivery.notePortOutput(box, bytes); });
+        // Published at once, not at the next repaint: a read may hold the UI thread right after.
+        QObject::connect(&port, &SerialPortControl::conditionChanged, &m_refresh, [this] { publish(); });
+    }
     instance.onRequest = nullptr; // questions go to the status socket
     const QString metrics = ctx.localValue(QStringLiteral("METRICS_FILE"));
     m_metricsFile = metrics.isEmpty() ? metrics : QDir(ctx.home).absoluteFilePath(metrics);

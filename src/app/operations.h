@@ -9,16 +9,17 @@
 struct Context;
 class Delivery;
 class frmMain;
+class Readers;
 class SingleInstance;
 
 // What the running program does for a site's IT staff besides its reads: the capture of every
-// read (CAPTURE_DIR), the live status in the window and the tray tooltip, its answers to
+// read (CAPTURE_DIR), the live status of the readers in the window and the tray tooltip, its answers to
 // `gatebridge --status` and the OpenMetrics file (METRICS_FILE). The status is published
 // after each burst of reads and every 2 seconds; the status socket answers from what was
 // last published, on a thread of its own, so it answers while a read waits on a server.
 class Operations {
 public:
-    Operations(Context &ctx, frmMain &window, Delivery &delivery, SingleInstance &instance);
+    Operations(Context &ctx, Readers &readers, frmMain &window, Delivery &delivery, SingleInstance &instance);
     ~Operations();
 
 private:

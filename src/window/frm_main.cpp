@@ -1,9 +1,9 @@
 #include "window/frm_main.h"
 
-#include "core/runtime_error.h"
+#include "channels/reader_ports.h"
 #include "core/text_ops.h"
-#include "startup/cls_msg.h"
 #include "startup/context.h"
+#include "startup/error_box.h"
 #include "startup/ini_file.h"
 #include "startup/write_log.h"
 
@@ -23,12 +23,10 @@
 
 namespace {
 
-const QString kNotUsed = QStringLiteral("사용안함");
-
 void fillPortCombo(QComboBox *combo, const QString &value)
 {
     combo->clear();
-    combo->addItem(kNotUsed);
+    combo->addItem(kPortNotUsed);
     for (int n = 1; n <= 20; ++n)
         combo->addItem(QString::number(n));
     combo->setCurrentIndex(0);
@@ -37,17 +35,13 @@ void fillPortCombo(QComboBox *combo, const QString &value)
 
 } // namespace
 
-frmMain::frmMain(Context &ctx, QWidget *parent) : QWidget(parent), m_ctx(ctx)
+frmMain::frmMain(Context &ctx, ReaderPorts &ports, QWidget *parent)
+    : QWidget(parent), m_ctx(ctx), m_ports(ports)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Context::appTitle());
     buildControls();
 
-    const QString deviceDir = ctx.localValue(QStringLiteral("SERIAL_DEVICE_DIR"), QStringLiteral("/dev/gatebridge"));
-    for (SerialPortControl *port : {&comReadRF, &comReadMobile, &comReadBarcode}) {
-        port->setDeviceDir(deviceDir);
-        port->setLogger([this](const QString &line) { WriteLog(m_ctx, line); });
-    }
     for (QTimer *timer : {&Timer1, &Timer2, &Timer3})
         timer->setInterval(3000); // time to switch to the application that gets the keystrokes
     connect(cmdHide, &QPushButton::clicked, this, &frmMain::cmdHide_Click);
@@ -84,27 +78,6 @@ void frmMain::connectSessionEnd()
 
 frmMain::~frmMain() = default;
 
-template <typename Handler> void frmMain::guarded(const QString &where, Handler handler)
-{
-    try {
-        handler();
-    } catch (const RuntimeError &e) {
-        showError(where, ErrorInfo::from(e));
-    } catch (const std::exception &e) {
-        showError(where, {0, QString::fromLocal8Bit(e.what())});
-    }
-}
-
-void frmMain::showError(const QString &where, const ErrorInfo &error)
-{
-    // The box goes away with a click; the log keeps it, in the modes that write a file or the
-    // event log (not as a second box).
-    const qint16 mode = std::exchange(m_ctx.LogMode, qint16(m_ctx.LogMode & ~LogFlag::MessageBox));
-    WriteLog(m_ctx, where + QStringLiteral(": Error Code : %1, Description : ").arg(error.code) + error.description);
-    m_ctx.LogMode = mode;
-    clsMsg(*m_ctx.dialogs).msdVBErrorMsgBox(where, error);
-}
-
 void frmMain::showStatus(const QString &text)
 {
     lblStatus->setText(text.trimmed());
@@ -113,7 +86,7 @@ void frmMain::showStatus(const QString &text)
 
 void frmMain::Form_Load()
 {
-    guarded(QStringLiteral("Form_Load"), [this] {
+    runShowingErrors(m_ctx, QStringLiteral("Form_Load"), [this] {
         trayIcon->setToolTip(windowTitle());
         const Settings &s = m_ctx.settings;
         fillPortCombo(cboRfCOM, s.COM_PORT);
@@ -133,41 +106,14 @@ void frmMain::Form_Load()
 
 void frmMain::cmdHide_Click()
 {
-    bool saved = false;
-    guarded(QStringLiteral("cmdHide_Click"), [this, &saved] {
+    const QString routine = QStringLiteral("cmdHide_Click");
+    const bool saved = runShowingErrors(m_ctx, routine, [this] {
         minimizeToTray();
-        closePorts();
+        m_ports.close();
         savePortSettings();
-        saved = true;
     });
-    if (!saved)
-        return;
-    const Settings &s = m_ctx.settings;
-    openPort(comReadRF, s.COM_PORT, s.SETTING, QStringLiteral("cmdHide_Click : RF COM[")) &&
-        openPort(comReadMobile, s.COM_PORT_MO, s.SETTING_MO, QStringLiteral("cmdHide_Click : MOBILE COM[")) &&
-        openPort(comReadBarcode, s.COM_PORT_BA, s.SETTING_BA, QStringLiteral("cmdHide_Click : BARCODE COM["));
-}
-
-bool frmMain::openPort(SerialPortControl &port, const QString &commPort, const QString &settings,
-                       const QString &where)
-{
-    if (commPort == kNotUsed || commPort == QLatin1String("0")) {
-        port.markNotUsed();
-        return true;
-    }
-    bool opened = false;
-    guarded(where + commPort + u']', [&] {
-        port.open(commPort, settings);
-        opened = true;
-    });
-    return opened;
-}
-
-void frmMain::closePorts()
-{
-    comReadRF.close();
-    comReadMobile.close();
-    comReadBarcode.close();
+    if (saved)
+        m_ports.open(routine);
 }
 
 void frmMain::savePortSettings()
@@ -262,7 +208,7 @@ void frmMain::changeEvent(QEvent *event)
     // A hidden window is in the tray: what its state becomes meanwhile changes nothing.
     if (event->type() != QEvent::WindowStateChange || isHidden())
         return;
-    guarded(QStringLiteral("Form_Resize"), [this] {
+    runShowingErrors(m_ctx, QStringLiteral("Form_Resize"), [this] {
         if (!isMinimized()) {
             trayIcon->hide();
         } else if (hasTray()) {
@@ -284,7 +230,7 @@ void frmMain::showEvent(QShowEvent *event)
 void frmMain::trayActivated(QSystemTrayIcon::ActivationReason reason)
 {
     // Only the right button opens the menu; a left click or double click does nothing.
-    guarded(QStringLiteral("Form_MouseMove"), [this, reason] {
+    runShowingErrors(m_ctx, QStringLiteral("Form_MouseMove"), [this, reason] {
         if (reason == QSystemTrayIcon::Context)
             mnuHMENU->popup(QCursor::pos());
     });
@@ -292,7 +238,7 @@ void frmMain::trayActivated(QSystemTrayIcon::ActivationReason reason)
 
 void frmMain::mnuSHOW_Click()
 {
-    guarded(QStringLiteral("mnuShow_Click"), [this] {
+    runShowingErrors(m_ctx, QStringLiteral("mnuShow_Click"), [this] {
         trayIcon->hide(); // leaving the tray: a hidden window's state change does not remove it
         showNormal();
         if (const QScreen *screen = this->screen()) {
@@ -306,7 +252,7 @@ void frmMain::mnuSHOW_Click()
 
 void frmMain::mnuEND_Click()
 {
-    guarded(QStringLiteral("mnuEnd_Click"), [this] {
+    runShowingErrors(m_ctx, QStringLiteral("mnuEnd_Click"), [this] {
         m_unloading = true;
         close();
     });
@@ -325,8 +271,8 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::Form_Unload()
 {
-    closePorts();
-    guarded(QStringLiteral("Form_Unload"), [this] { trayIcon->hide(); });
+    m_ports.close();
+    runShowingErrors(m_ctx, QStringLiteral("Form_Unload"), [this] { trayIcon->hide(); });
     emit unloaded();
 }
 

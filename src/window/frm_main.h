@@ -1,7 +1,6 @@
 #pragma once
 
 #include "channels/delivery.h"
-#include "platform/serial_port_control.h"
 
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -10,7 +9,7 @@
 #include <functional>
 
 struct Context;
-struct ErrorInfo;
+class ReaderPorts;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -18,12 +17,13 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 
-// The program's one window: the three reader ports with their settings, the last result of
-// each reader, and the tray icon it lives behind. Controls keep the names sites know.
+// The program's one window: the settings of the three reader ports, the last result of each
+// reader, and the tray icon it lives behind. The program owns the ports; the window closes
+// them while it saves their settings and opens them again. Controls keep the names sites know.
 class frmMain : public QWidget {
     Q_OBJECT
 public:
-    explicit frmMain(Context &ctx, QWidget *parent = nullptr);
+    frmMain(Context &ctx, ReaderPorts &ports, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // Fills the window from the settings, sends it to the tray and opens the ports.
@@ -46,11 +46,6 @@ public:
     // False on a desktop without a notification area: minimizing then keeps the window
     // minimized on the desktop instead of hiding it.
     bool hasTray() const;
-
-    // The reader ports; channels connect to their commEvent.
-    SerialPortControl comReadRF{QStringLiteral("comReadRF")};
-    SerialPortControl comReadMobile{QStringLiteral("comReadMobile")};
-    SerialPortControl comReadBarcode{QStringLiteral("comReadBarcode")};
 
     QLabel *lblRF, *lblSetRF, *lblMobile, *lblSetMobile, *lblBarcode, *lblSetBarcode;
     QComboBox *cboRfCOM, *cboMoCOM, *cboBaCOM;
@@ -90,18 +85,14 @@ private:
     void Form_Unload();
     // Minimizes into the tray (hidden, icon shown); without a tray, minimized on the desktop.
     void minimizeToTray();
-    void closePorts();
     void savePortSettings();
-    bool openPort(SerialPortControl &port, const QString &commPort, const QString &settings,
-                  const QString &where);
     void retype(QTimer &timer, QLineEdit *box);
     QLineEdit *resultBox(ResultBox box) const;
     // Puts the results that came while the window was away into their boxes.
     void showResults();
-    void showError(const QString &where, const ErrorInfo &error);
-    template <typename Handler> void guarded(const QString &where, Handler handler);
 
     Context &m_ctx;
+    ReaderPorts &m_ports;
     bool m_unloading = false;
     std::array<std::optional<QString>, 3> m_pendingResults; // by ResultBox
 };

@@ -1,4 +1,6 @@
-// The main window under the offscreen platform, with its ports on real pseudo-terminals.
+// The main window under the offscreen platform, with the program's reader ports on real
+// pseudo-terminals.
+#include "app/readers.h"
 #include "channels/delivery.h"
 #include "core/ansi_codec.h"
 #include "log_lines.h"
@@ -22,19 +24,21 @@
 
 namespace {
 
-// A program home whose ports com1..com3 are pseudo-terminals.
+// A program home whose ports com1..com3 are pseudo-terminals, and the readers on them.
 struct Fixture {
     TempHome home;
     QTemporaryDir devices;
     PtyReader rf{devices.path(), 1}, mobile{devices.path(), 2}, barcode{devices.path(), 3};
+    Readers readers{onDevices(home.ctx, devices)};
 
-    Fixture()
+    static Context &onDevices(Context &ctx, const QTemporaryDir &devices)
     {
-        home.ctx.local.insert(QStringLiteral("SERIAL_DEVICE_DIR"), devices.path());
-        Settings &s = home.ctx.settings;
+        ctx.local.insert(QStringLiteral("SERIAL_DEVICE_DIR"), devices.path());
+        Settings &s = ctx.settings;
         s.COM_PORT = QStringLiteral("1");
         s.COM_PORT_MO = QStringLiteral("2");
         s.COM_PORT_BA = QStringLiteral("3");
+        return ctx;
     }
     QString ini(const QString &key) const
     {
@@ -47,9 +51,9 @@ struct Fixture {
             out.append(r.text);
         return out;
     }
-    QList<bool> opened(const frmMain &w) const
+    QList<bool> opened() const
     {
-        return {w.comReadRF.isOpen(), w.comReadMobile.isOpen(), w.comReadBarcode.isOpen()};
+        return {readers.rf.isOpen(), readers.mobile.isOpen(), readers.barcode.isOpen()};
     }
 };
 
@@ -62,7 +66,7 @@ private slots:
     void resultsWaitForTheWindow()
     {
         Fixture f;
-        frmMain w(f.home.ctx);
+        frmMain w(f.home.ctx, f.readers);
         w.setResult(ResultBox::Mobile, QStringLiteral("m1"));
         w.setResult(ResultBox::Mobile, QStringLiteral("m2"));
         w.show();
@@ -75,7 +79,7 @@ private slots:
     {
         Fixture f;
         f.home.ctx.settings.PORT_FORWARD_YN = QStringLiteral("Y");
-        frmMain w(f.home.ctx);
+        frmMain w(f.home.ctx, f.readers);
         w.Form_Load();
         QCOMPARE(w.cboRfCOM->count(), 21);
         QCOMPARE(w.cboRfCOM->itemText(0), QStringLiteral("사용안함"));
@@ -88,7 +92,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("gatebridge"));
         QCOMPARE(w.trayIcon->toolTip(), QStringLiteral("gatebridge"));
         QVERIFY(w.isMinimized());
-        QCOMPARE(f.opened(w), (QList<bool>{true, true, true}));
+        QCOMPARE(f.opened(), (QList<bool>{true, true, true}));
         QVERIFY(f.dialogs().isEmpty());
         QCOMPARE(f.ini("COM_PORT_BA"), QStringLiteral("3"));
         QCOMPARE(f.ini("SETTING_MO"), QStringLiteral("9600,N,8,1"));
@@ -135,7 +139,7 @@ private slots:
         Fixture f;
         f.home.ctx.LogMode = 1;
         QFile::link("/nonexistent/pts/99", f.devices.filePath("com9"));
-        frmMain w(f.home.ctx);
+        frmMain w(f.home.ctx, f.readers);
         w.Form_Load();
         w.cboRfCOM->setEditText(ports[0]);
         w.cboMoCOM->setEditText(ports[1]);
@@ -144,7 +148,7 @@ private slots:
         QTest::mouseClick(w.cmdHide, Qt::LeftButton);
         const QString shown = dialog.arg(f.devices.path());
         QCOMPARE(f.dialogs(), dialog.isEmpty() ? QStringList() : QStringList{shown});
-        QCOMPARE(f.opened(w), opened);
+        QCOMPARE(f.opened(), opened);
         QCOMPARE(f.ini("COM_PORT"), ports[0]); // saved before opening, also when wrong
         QCOMPARE(f.ini("SETTING_BA"), barcodeSetting);
         const QStringList parts = shown.split(QStringLiteral("\r\n")); // code, description, where
@@ -152,7 +156,7 @@ private slots:
             QVERIFY2(logMessages(f.home.ctx).contains(parts[2].mid(8) + QStringLiteral(": ") + parts[0] + QStringLiteral(", ") + parts[1]),
                      qPrintable(logMessages(f.home.ctx).join(u'\n')));
         const int failed = dialog.isEmpty() ? -1 : QStringList{"RF", "MOBILE", "BARCODE"}.indexOf(parts[2].section(u' ', 4, 4));
-        const SerialPortControl *port[] = {&w.comReadRF, &w.comReadMobile, &w.comReadBarcode};
+        const SerialPortControl *port[] = {&f.readers.rf, &f.readers.mobile, &f.readers.barcode};
         for (int i = 0; i < 3; ++i) {
             using Condition = SerialPortControl::Condition;
             const Condition expected = opened[i]                                    ? Condition::Open
@@ -180,7 +184,7 @@ private slots:
         Fixture f;
         f.home.ctx.settings.S_LOCKER_YN = locker;
         f.home.ctx.settings.WINDOW_NAME = windowName;
-        frmMain w(f.home.ctx);
+        frmMain w(f.home.ctx, f.readers);
         w.Form_Load();
         QCOMPARE(w.windowTitle(), caption);
         QCOMPARE(w.trayIcon->toolTip(), QStringLiteral("gatebridge"));
@@ -189,7 +193,7 @@ private slots:
     void closeIsRefusedOnlyTheTrayExitEnds()
     {
         Fixture f;
-        frmMain w(f.home.ctx);
+        frmMain w(f.home.ctx, f.readers);
         QSignalSpy unloaded(&w, &frmMain::unloaded);
         w.Form_Load();
         w.mnuSHOW_Click();
@@ -198,19 +202,19 @@ private slots:
         QVERIFY(!w.close());
         QVERIFY(w.isMinimized());
         QCOMPARE(f.ini("COM_PORT"), QStringLiteral("사용안함"));
-        QCOMPARE(f.opened(w), (QList<bool>{false, true, true}));
+        QCOMPARE(f.opened(), (QList<bool>{false, true, true}));
         QCOMPARE(unloaded.size(), 0);
 
         w.mnuEND_Click();
         QCOMPARE(unloaded.size(), 1);
-        QCOMPARE(f.opened(w), (QList<bool>{false, false, false}));
+        QCOMPARE(f.opened(), (QList<bool>{false, false, false}));
     }
 
     // A long status line (an error with its data source and reason) does not widen the window.
     void statusTextKeepsTheWindowWidth()
     {
         Fixture f;
-        frmMain w(f.home.ctx);
+        frmMain w(f.home.ctx, f.readers);
         w.Form_Load();
         const int minimum = w.minimumSizeHint().width(); // the layout grows a window to this
         w.showStatus(QStringLiteral("rf: open, 1 reads today, last error ") + QString(300, u'x'));
@@ -220,7 +224,7 @@ private slots:
     void sendToPortRenamesAtOnceAndIsSavedOnConfirm()
     {
         Fixture f;
-        frmMain w(f.home.ctx);
+        frmMain w(f.home.ctx, f.readers);
         w.Form_Load();
         w.mnuSHOW_Click();
         QTest::mouseClick(w.cbUseSendPort, Qt::LeftButton);
@@ -239,7 +243,7 @@ private slots:
     void trayMenuOpensOnTheRightButtonOnly()
     {
         Fixture f;
-        frmMain w(f.home.ctx);
+        frmMain w(f.home.ctx, f.readers);
         w.Form_Load();
         QCOMPARE(w.mnuHMENU->title(), QStringLiteral("숨은 팝업"));
         QCOMPARE(w.mnuSHOW->text(), QStringLiteral("시스템 보기"));
@@ -257,7 +261,7 @@ private slots:
     {
         Fixture f;
         f.home.ctx.TestMode = 1;
-        frmMain w(f.home.ctx);
+        frmMain w(f.home.ctx, f.readers);
         QStringList typed;
         w.typeText = [&](const QString &t) { typed.append(t); };
         w.Form_Load();
@@ -288,16 +292,16 @@ private slots:
         QByteArray err;
         QTRY_VERIFY_WITH_TIMEOUT((err += receiver.readAllStandardError()).contains("listening on"), kStateWaitMs);
 
-        frmMain w(f.home.ctx);
-        w.comReadBarcode.setReopenIntervalMs(200);
+        frmMain w(f.home.ctx, f.readers);
+        f.readers.barcode.setReopenIntervalMs(200);
         const auto copyData = makeCopyDataSink(sockets.path());
         struct NoKeys : KeystrokeSink {
             void send(const KeyEvent &) override {}
         } keys;
         Delivery delivery(f.home.ctx, {keys, systemKeyLayout()}, *copyData);
         delivery.showResult = [&w](ResultBox box, const QString &t) { w.setResult(box, t); };
-        connect(&w.comReadBarcode, &SerialPort::commEvent, this, [&] {
-            delivery.deliver(QStringLiteral("1|") + QString::fromLatin1(w.comReadBarcode.input()), ResultBox::Barcode);
+        connect(&f.readers.barcode, &SerialPort::commEvent, this, [&] {
+            delivery.deliver(QStringLiteral("1|") + QString::fromLatin1(f.readers.barcode.input()), ResultBox::Barcode);
         });
         w.Form_Load();
 
@@ -305,9 +309,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(receiver.peek(4096).count('\n'), 1, kStateWaitMs);
         QCOMPARE(w.resultText(ResultBox::Barcode), QStringLiteral("1|20231234"));
         f.barcode.unplug();
-        QTRY_VERIFY_WITH_TIMEOUT(w.comReadBarcode.isReopening(), kStateWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(f.readers.barcode.isReopening(), kStateWaitMs);
         f.barcode.plugIn();
-        QTRY_VERIFY_WITH_TIMEOUT(w.comReadBarcode.isOpen(), kStateWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(f.readers.barcode.isOpen(), kStateWaitMs);
         f.barcode.send("77");
         QTRY_COMPARE_WITH_TIMEOUT(receiver.peek(4096).count('\n'), 2, kStateWaitMs);
         QCOMPARE(receiver.readAllStandardOutput(), QByteArray("dwData=1 cbData=16 text=20231234\n"

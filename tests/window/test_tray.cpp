@@ -1,5 +1,6 @@
 // The tray on a real X server with a notification area (trayer): minimizing hides the
 // window behind the icon, a right button press opens the menu, a left click does nothing.
+#include "app/readers.h"
 #include "temp_home.h"
 #include "window/frm_main.h"
 #include "x_test_display.h"
@@ -39,7 +40,8 @@ private slots:
         TempHome home;
         home.ctx.settings.COM_PORT = home.ctx.settings.COM_PORT_MO = home.ctx.settings.COM_PORT_BA =
             QStringLiteral("0");
-        frmMain w(home.ctx);
+        Readers readers(home.ctx);
+        frmMain w(home.ctx, readers);
         QList<QSystemTrayIcon::ActivationReason> activations;
         connect(w.trayIcon, &QSystemTrayIcon::activated, this,
                 [&](QSystemTrayIcon::ActivationReason reason) { activations << reason; });

@@ -1,6 +1,7 @@
 // The tray at start under a real window manager (openbox) with a notification area (trayer):
 // every start ends hidden in the tray with its icon, whatever states the window manager
 // reports around hiding, and the window can be shown and sent back again.
+#include "app/readers.h"
 #include "temp_home.h"
 #include "window/frm_main.h"
 #include "x_test_display.h"
@@ -55,7 +56,8 @@ bool programIconInTray()
 // The window loaded with every port unused, as a start of the program loads it.
 struct LoadedWindow {
     TempHome home;
-    frmMain w{withoutPorts(home.ctx)};
+    Readers readers{withoutPorts(home.ctx)};
+    frmMain w{home.ctx, readers};
 
     LoadedWindow() { w.Form_Load(); }
     // Waits for the icon, then shows the window through "시스템 보기"; true once it is on screen.
