@@ -33,12 +33,12 @@ bool expired(const Context &ctx, const QString &code)
     return !stampInWindow(text::substring(code, 19, 14), ctx.clock->now(), 0, StampWindow::PastOnly);
 }
 
-QString userOrRejection(Context &ctx, const QString &code, const QString &failLine, const QString &rejection)
+Verdict userOrRejection(Context &ctx, const QString &code, const QString &failLine, const QString &rejection)
 {
     if (const std::optional<QString> user = qrTableUser(ctx, ctx.settings.DSN1, code))
-        return *user;
+        return Verdict::id(*user);
     WriteLog(ctx, failLine + code + u']');
-    return rejection;
+    return Verdict::rejection(rejection);
 }
 
 QString notInTableLine(const QrMarker &site)
@@ -64,29 +64,30 @@ std::optional<QString> qrTableUser(Context &ctx, const QString &connection, cons
     return text::trim(rows.text(0, 0));
 }
 
-QString qrInTimeWindow(Context &ctx, const QString &buffer)
+Verdict qrInTimeWindow(Context &ctx, const QString &buffer)
 {
     QString code = cleanedCardRead(buffer);
     code = text::left(code, code.size() - 1); // the reader's check character; none left is an error
     const bool timeless = code.startsWith(u'F');
     if (!timeless && !stampInWindow(text::right(code, 14), ctx.clock->now(), 180, StampWindow::BothSides))
-        return kTimeOver;
+        return Verdict::rejection(kTimeOver);
     return userOrRejection(ctx, code, kFailPrefix + QStringLiteral("덕성여대 QR값으로 ID 획득실패 ["),
                            QStringLiteral("INVALID ID"));
 }
 
-QString qrValidUntil(Context &ctx, const QString &buffer, const QrMarker &site)
+Verdict qrValidUntil(Context &ctx, const QString &buffer, const QrMarker &site)
 {
     if (text::left(buffer, 4) != ctl::STX + QString::fromUtf8(site.marker))
-        return cleanedCardRead(buffer);
+        return Verdict::id(cleanedCardRead(buffer));
     const QString code = beforeFirstEtx(buffer.mid(1));
     if (expired(ctx, code))
-        return kTimeOver;
+        return Verdict::rejection(kTimeOver);
     return userOrRejection(ctx, code, notInTableLine(site), kInvalidQr);
 }
 
-QString qrValidUntilTraced(Context &ctx, QString buffer, const QrMarker &site)
+Verdict qrValidUntilTraced(Context &ctx, QString buffer, const QrMarker &site)
 {
+    Verdict::Kind kind = Verdict::Kind::Id;
     step(ctx, 1);
     buffer = text::remove(buffer, {ctl::STX, ctl::ETX, ctl::CR, ctl::LF});
     if (buffer.startsWith(QString::fromUtf8(site.marker))) {
@@ -95,6 +96,7 @@ QString qrValidUntilTraced(Context &ctx, QString buffer, const QrMarker &site)
         if (expired(ctx, buffer)) {
             step(ctx, 5);
             buffer = kTimeOver;
+            kind = Verdict::Kind::Rejection;
         } else {
             for (int n : {6, 7, 8, 9})
                 step(ctx, n);
@@ -104,6 +106,7 @@ QString qrValidUntilTraced(Context &ctx, QString buffer, const QrMarker &site)
             if (!user)
                 WriteLog(ctx, notInTableLine(site) + buffer + u']');
             buffer = user ? *user : kInvalidQr;
+            kind = user ? Verdict::Kind::Id : Verdict::Kind::Rejection;
         }
     } else {
         step(ctx, 14);
@@ -111,5 +114,5 @@ QString qrValidUntilTraced(Context &ctx, QString buffer, const QrMarker &site)
         step(ctx, 15);
     }
     step(ctx, 17);
-    return buffer;
+    return kind == Verdict::Kind::Id ? Verdict::id(buffer) : Verdict::rejection(buffer);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "identify/verdict.h"
+
 #include <QString>
 #include <optional>
 
@@ -17,13 +19,12 @@ std::optional<QString> qrTableUser(Context &ctx, const QString &connection, cons
                                    QrTable table = QrTable::IdCardQr);
 
 // The checks of the sites that issue time-limited QR codes and keep them in IDCARD_QR of
-// DSN1. Each takes the framed text of a read and returns what the mobile channel delivers:
-// the user's ID, or a rejection text ("TIME OVER", "INVALID ID", "INVALID QR"), which is
-// delivered like an ID.
+// DSN1. Each takes the framed text of a read and returns the verdict: the user's ID, or a
+// rejection ("TIME OVER", "INVALID ID", "INVALID QR"), which is delivered like an ID.
 
 // A code whose last 14 characters are its issue time, valid from three minutes before now to
 // three minutes after; a code starting with "F" is always valid.
-QString qrInTimeWindow(Context &ctx, const QString &buffer);
+Verdict qrInTimeWindow(Context &ctx, const QString &buffer);
 
 // Codes that begin with a site marker and hold the time they are valid until at characters
 // 19 to 32. `logName` names the site in the line of a code that is not in the table.
@@ -32,6 +33,6 @@ struct QrMarker {
     const char *logName; // "서강대"
 };
 // The code follows an STX; a read without STX and marker is a card read, delivered cleaned.
-QString qrValidUntil(Context &ctx, const QString &buffer, const QrMarker &site);
+Verdict qrValidUntil(Context &ctx, const QString &buffer, const QrMarker &site);
 // The same check for a reader that sends the code without STX, with a numbered step trace.
-QString qrValidUntilTraced(Context &ctx, QString buffer, const QrMarker &site);
+Verdict qrValidUntilTraced(Context &ctx, QString buffer, const QrMarker &site);

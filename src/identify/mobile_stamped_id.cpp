@@ -20,12 +20,12 @@ qint64 windowSeconds(const Settings &settings)
 
 } // namespace
 
-QString stampedMobileId(Context &ctx, const QString &buffer)
+Verdict stampedMobileId(Context &ctx, const QString &buffer)
 {
     const QString read = text::remove(buffer, {ctl::STX, ctl::ETX, ctl::NUL, QStringLiteral(" ")});
     if (read.size() <= 14)
-        return read;
+        return Verdict::id(read);
     if (!stampInWindow(read.left(14), ctx.clock->now(), windowSeconds(ctx.settings), StampWindow::BothSides))
-        return QString::fromLatin1(kTimeExceeded);
-    return text::trim(read.mid(14));
+        return Verdict::rejection(QString::fromLatin1(kTimeExceeded));
+    return Verdict::id(text::trim(read.mid(14)));
 }

@@ -17,9 +17,9 @@ void mobileDescribe(const SiteRead &r)
 
 Verdict mobileIdentify(const SiteRead &r, const Decoded &d)
 {
-    const QString result = qrInTimeWindow(r.ctx, d.text);
-    traceValue(r.ctx, "after buff=[", result);
-    return Verdict::id(result);
+    const Verdict verdict = qrInTimeWindow(r.ctx, d.text);
+    traceValue(r.ctx, "after buff=[", verdict.text);
+    return verdict;
 }
 
 } // namespace

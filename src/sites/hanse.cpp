@@ -21,9 +21,9 @@ void mobileDescribe(const SiteRead &r) { traceValue(r.ctx, "before buff=[", r.fr
 
 Verdict mobileIdentify(const SiteRead &r, const Decoded &d)
 {
-    const QString result = stampedMobileId(r.ctx, d.text);
-    traceValue(r.ctx, "after buff=[", result);
-    return Verdict::id(result);
+    const Verdict verdict = stampedMobileId(r.ctx, d.text);
+    traceValue(r.ctx, "after buff=[", verdict.text);
+    return verdict;
 }
 
 void rfDescribe(const SiteRead &r) { traceIfAny(r.ctx, "before buff=[", r.frame.text); }

@@ -23,9 +23,9 @@ void mobileDescribe(const SiteRead &r)
 
 Verdict mobileIdentify(const SiteRead &r, const Decoded &d)
 {
-    const QString result = qrValidUntilTraced(r.ctx, d.text, kQr);
-    traceValue(r.ctx, "after buff=[", result);
-    return Verdict::id(result);
+    const Verdict verdict = qrValidUntilTraced(r.ctx, d.text, kQr);
+    traceValue(r.ctx, "after buff=[", verdict.text);
+    return verdict;
 }
 
 void rfDescribe(const SiteRead &r)

@@ -27,9 +27,9 @@ void mobileDescribe(const SiteRead &r)
 template <const QrSite &site>
 Verdict mobileIdentify(const SiteRead &r, const Decoded &d)
 {
-    const QString result = qrValidUntil(r.ctx, d.text, site.marker);
-    traceValue(r.ctx, "after buff=[", result);
-    return Verdict::id(result);
+    const Verdict verdict = qrValidUntil(r.ctx, d.text, site.marker);
+    traceValue(r.ctx, "after buff=[", verdict.text);
+    return verdict;
 }
 
 } // namespace
