@@ -1,7 +1,8 @@
-// The site tables of the three readers and of the site normalization. Each is read top to bottom and the first row whose
-// match takes LIB_NAME wins; a site's own behaviour lives in its file (sites/<site>.cpp),
-// and this file only says which sites take which rule. test_site_registry checks that no row
-// is hidden by an earlier one and that docs/sites.md says what these tables do.
+// The site tables of the three readers and of the site normalization. Each is read top to
+// bottom and the first row whose match takes LIB_NAME wins; a site's own behaviour lives in
+// its file (sites/<site>.cpp), and this file only says which sites take which rule.
+// test_site_registry checks that no row is hidden by an earlier one and that docs/sites.md
+// says what these tables do.
 #include "sites/registry.h"
 
 #include "core/text_ops.h"
