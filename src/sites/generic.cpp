@@ -9,7 +9,6 @@
 #include "sites/site_rules.h"
 #include "startup/context.h"
 
-
 namespace generic {
 
 namespace {
@@ -111,6 +110,5 @@ QString normalize(Normalization &n)
 const ReaderRule barcode{describeBarcode, plainBarcode, identifyBarcode};
 const ReaderRule mobile{describeMobile, wholeRead, identifyMobile};
 const ReaderRule rf{describeRf, wholeRead, identifyRf};
-
 
 } // namespace generic

@@ -101,7 +101,6 @@ QString healthDepartmentCut(Normalization &n)
 const SiteMatch kDiziComputingCentre{{}, {}, {"rariruv", "dizi교전산"}};
 const SiteMatch kDiziPlainProbe{{}, {}, {"dizi전산"}};
 
-
 QString diziCardCheck(Normalization &n)
 {
     const CardCheckSite site{n.site, kDiziComputingCentre.matches(n.site), kDiziPlainProbe.matches(n.site)};
