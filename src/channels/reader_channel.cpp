@@ -9,8 +9,6 @@
 #include "startup/error_shell.h"
 #include "startup/write_log.h"
 
-namespace {
-
 // What tells the readers apart: their site table, the routine their error lines name, and the
 // line a receive event starts with (null: none).
 struct ReaderTraits {
@@ -18,6 +16,8 @@ struct ReaderTraits {
     const char *where;
     const char *eventLine;
 };
+
+namespace {
 
 const ReaderTraits &traitsOf(ResultBox reader)
 {
@@ -35,8 +35,9 @@ const ReaderTraits &traitsOf(ResultBox reader)
 } // namespace
 
 ReaderChannel::ReaderChannel(Context &ctx, ResultBox reader, SerialPort &port, Delivery &delivery, SerialPort *forwardPort)
-    : normalizer(siteNormalizer(ctx)), m_ctx(ctx), m_reader(reader), m_port(port), m_delivery(delivery),
-      m_forwardPort(forwardPort), m_frames(maxReadBytes(ctx))
+    : normalizer(siteNormalizer(ctx)), m_ctx(ctx), m_reader(reader), m_traits(traitsOf(reader)),
+      m_where(QString::fromUtf8(m_traits.where)), m_port(port), m_delivery(delivery), m_forwardPort(forwardPort),
+      m_frames(maxReadBytes(ctx))
 {
 }
 
@@ -44,26 +45,23 @@ void ReaderChannel::onComm(int commEvent)
 {
     if (commEvent != SerialPort::kReceive)
         return;
-    const ReaderTraits &traits = traitsOf(m_reader);
-    if (traits.eventLine)
-        trace(m_ctx, QString::fromUtf8(traits.eventLine));
-    const QString where = QString::fromUtf8(traits.where);
+    if (m_traits.eventLine)
+        trace(m_ctx, QString::fromUtf8(m_traits.eventLine));
     do {
         QString failure;
-        runGuarded(m_ctx, where, [this] { handleRead(); }, ErrorRecord::LineOnly, &failure);
+        runGuarded(m_ctx, m_where, [this] { handleRead(); }, ErrorRecord::LineOnly, &failure);
         m_delivery.endRead(m_reader, failure);
     } while (m_frames.hasPending());
 }
 
 void ReaderChannel::handleRead()
 {
-    const ReaderTraits &traits = traitsOf(m_reader);
-    const Route &route = routeFor(traits.routes(), m_ctx.settings);
+    const Route &route = routeFor(m_traits.routes(), m_ctx.settings);
     if (!route.rule)
         return;
     const ReadBuffer read = m_frames.read(m_port, route.frame);
     m_delivery.beginRead(m_reader, read);
-    if (refuseTooLong(m_ctx, read, QString::fromUtf8(traits.where)))
+    if (refuseTooLong(m_ctx, read, m_where))
         return;
     const SiteRead siteRead{m_ctx, read, *this, normalizer, mifareKey};
     if (route.rule->describe)

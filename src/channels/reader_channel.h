@@ -6,7 +6,7 @@
 #include "sites/site_read.h"
 
 struct Context;
-struct Route;
+struct ReaderTraits;
 class Delivery;
 class SerialPort;
 
@@ -37,6 +37,8 @@ private:
 
     Context &m_ctx;
     ResultBox m_reader;
+    const ReaderTraits &m_traits;
+    QString m_where; // the routine its error lines name
     SerialPort &m_port;
     Delivery &m_delivery;
     SerialPort *m_forwardPort;
